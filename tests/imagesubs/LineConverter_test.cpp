@@ -1,0 +1,255 @@
+// The line converter's picture grab and OCR with fake tools in scratch tools
+// and support folders.
+#include <QElapsedTimer>
+#include <QImage>
+#include <QList>
+
+#include "ImportFixture.h"
+#include "imagesubs/LineGrabCommand.h"
+#include "imagesubs/SCImageSubImporter.h"
+#include "imagesubs/SCImageSubLineConverter.h"
+#include "support/EventLoop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LineConverterTest : public ImportFixture {
+  protected:
+    void SetUp() override {
+        ImportFixture::SetUp();
+        importer = SCImageSubImporter::create();
+        QImage picture(32, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.save(scratch.filePath("picture.png"));
+    }
+
+    // A fake ffmpeg that counts its runs, keeps its arguments of the last
+    // one, and on run `madeOn` (and after) copies `what` to its output.
+    void fakeFfmpeg(int madeOn, const QString& what = "picture.png",
+                    const QByteArray& before = {}) {
+        const QByteArray dir = scratch.path().toUtf8();
+        script("tools/ffmpeg/ffmpeg", before + "\nn=$(cat '" + dir +
+                                          "/runs' 2>/dev/null || echo 0); n=$((n+1)); echo $n > '" +
+                                          dir + "/runs'\nprintf '%s\\n' \"$@\" > '" + dir +
+                                          "/args'\nfor a; do out=$a; done\nif [ $n -ge " +
+                                          QByteArray::number(madeOn) + " ]; then cp '" + dir + "/" +
+                                          what.toUtf8() + "' \"$out\"; fi");
+    }
+
+    // A fake engine that keeps its arguments and environment and writes the
+    // content of "engine-text" (when there is one) as its text.
+    void fakeEngine(const QByteArray& before = {}) {
+        const QByteArray dir = scratch.path().toUtf8();
+        script("support/tesseract304/tesseract",
+               before + "\nprintf '%s\\n' \"$@\" > '" + dir + "/engine-args'\nprintf '%s|%s|%s' " +
+                   "\"$TESSDATA_PREFIX\" \"$LD_LIBRARY_PATH\" \"$OMP_THREAD_LIMIT\" > '" + dir +
+                   "/engine-env'\n[ -f '" + dir + "/engine-text' ] && cp '" + dir +
+                   "/engine-text' \"$2.txt\"\nexit 0");
+    }
+
+    void setEngineText(const QByteArray& text) {
+        QFile file(scratch.filePath("engine-text"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    std::shared_ptr<SCImageSubImporter> importer;
+};
+
+TEST(LineGrabCommand, SizesAndTimes) {
+    EXPECT_EQ(grabSizeFor(1280, 1024), GrabSize({1280, 1024}));
+    EXPECT_EQ(grabSizeFor(1281, 1024), GrabSize({1280, 720}));
+    EXPECT_EQ(grabSizeFor(1920, 800), GrabSize({1280, 720}));
+    EXPECT_EQ(grabSizeFor(0, 480), GrabSize({0, 480}));
+    const QList<std::pair<double, QString>> times = {
+        {12.7, "12.7"}, {1e-05, "0.00001"}, {-0.5, "-0.5"}, {0, "0"}, {3, "3"}, {-1e-9, "0"}};
+    for (const auto& [seconds, text] : times) EXPECT_EQ(grabTimeText(seconds), text) << seconds;
+}
+
+TEST_F(LineConverterTest, GrabArgumentsWithoutAShell) {
+    fakeFfmpeg(1);
+    // A file named "o" where the children run would match a shell's "[out]".
+    script("app/o", "");
+    const QUrl movie = QUrl::fromLocalFile(scratch.filePath("a b \"c\" $d; [e].mkv"));
+    SCImageSubLineConverter converter(importer);
+    const auto png = converter.createCroppedPngForFile(movie, 10.2);
+    ASSERT_TRUE(png.has_value());
+    EXPECT_TRUE(png->toLocalFile().startsWith(temporary + "/croppedPng."));
+    EXPECT_TRUE(png->toLocalFile().endsWith(".png"));
+    const QStringList expected = {
+        "-ss",
+        "10.2",
+        "-noaccurate_seek",
+        "-i",
+        movie.toLocalFile(),
+        "-filter_complex",
+        "color=color=black:size=1280x720[base];[0:0]scale=1280:720[scaled];[base][scaled]"
+        "overlay=(main_w-overlay_w)/2: main_h-overlay_h[over];[over]thumbnail=5[out]",
+        "-loglevel",
+        "quiet",
+        "-map",
+        "[out]",
+        "-pix_fmt",
+        "rgb24",
+        "-vcodec",
+        "png",
+        "-vframes",
+        "1",
+        "-y",
+        png->toLocalFile()};
+    EXPECT_EQ(read("args"), expected.join('\n') + '\n');
+}
+
+TEST_F(LineConverterTest, GrabRuns) {
+    struct Case {
+        const char* name;
+        int madeOn;
+        QByteArray before;
+        bool made;
+        int runs;
+    };
+    importer->setTimeLimits({.grab = 300ms});
+    const QList<Case> cases = {
+        {"a file on run 3", 3, {}, true, 3},
+        {"never a file", 100, {}, false, 6},
+        {"a hang is not retried", 1, "echo 1 > '" + scratch.path().toUtf8() + "/runs'; sleep 30",
+         false, 1},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(scratch.filePath("runs"));
+        fakeFfmpeg(c.madeOn, "picture.png", c.before);
+        SCImageSubLineConverter converter(importer);
+        QElapsedTimer clock;
+        clock.start();
+        const auto png = converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1);
+        EXPECT_EQ(png.has_value(), c.made) << c.name;
+        EXPECT_EQ(read("runs").trimmed().toInt(), c.runs) << c.name;
+        EXPECT_LT(clock.elapsed(), 4000) << c.name;
+    }
+    // No program at all: one failed start, no retries.
+    QFile::remove(scratch.filePath("tools/ffmpeg/ffmpeg"));
+    SCImageSubLineConverter converter(importer);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1), std::nullopt);
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+TEST_F(LineConverterTest, EngineArgumentsEnvironmentAndText) {
+    fakeEngine();
+    preferences->modifyPreferencePanelDictionary([](std::optional<QVariantMap>& panel) {
+        panel = QVariantMap{{"userTesseractLanguage", "deu"}};
+    });
+    const QString picture = scratch.filePath("pictures/a b.png");
+    QDir().mkpath(scratch.filePath("pictures"));
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> text;
+        QString read;
+    };
+    const QList<Case> cases = {
+        {"two rows", "Two\nrows\n\n", "Two\nrows"}, {"edge blanks kept", " word \n", " word "},
+        {"only line ends", "\n\n\f", ""},           {"not UTF-8", "caf\xE9", ""},
+        {"no text file", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(scratch.filePath("engine-text"));
+        QFile::remove(picture + ".txt");
+        if (c.text) setEngineText(*c.text);
+        SCImageSubLineConverter converter(importer);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(picture)), c.read) << c.name;
+        EXPECT_EQ(converter.ocrTextFileURL(), QUrl::fromLocalFile(picture + ".txt")) << c.name;
+        EXPECT_LT(clock.elapsed(), 3000) << c.name;
+    }
+    EXPECT_EQ(read("engine-args"),
+              QStringList({picture, picture, "-l", "deu", "exclusions"}).join('\n') + '\n');
+    const QString engine = scratch.filePath("support/tesseract304");
+    EXPECT_EQ(read("engine-env"), engine + '|' + engine + "/lib|1");
+}
+
+TEST_F(LineConverterTest, AnEngineThatHangsOrIsMissing) {
+    importer->setTimeLimits({.ocr = 300ms});
+    fakeEngine("sleep 30");
+    SCImageSubLineConverter converter(importer);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(scratch.filePath("p.png"))), "");
+    EXPECT_LT(clock.elapsed(), 3000);
+    QFile::remove(scratch.filePath("support/tesseract304/tesseract"));
+    clock.restart();
+    EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(scratch.filePath("p.png"))), "");
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+struct Posted {
+    QList<QVariantMap> reports;
+    platform::NotificationObserver observer{
+        "imageSubLineImported",
+        [this](const platform::Notification& n) { reports.append(n.userInfo); }};
+};
+
+TEST_F(LineConverterTest, OneLineIsPostedAndLeavesNoFiles) {
+    struct Case {
+        const char* name;
+        int madeOn;
+        QString picture;
+        QVariant image;  // what "lineImage" holds
+        QVariant dialog;
+    };
+    const QByteArray notPng = "not a picture";
+    QFile bad(scratch.filePath("bad.png"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(notPng);
+    bad.close();
+    setEngineText("Hello\n");
+    fakeEngine();
+    const QList<Case> cases = {
+        {"grabbed and read", 1, "picture.png", QSize(32, 8), "Hello"},
+        {"no picture", 100, "picture.png", QSize(0, 0), "CROP ERROR"},
+        {"a picture that does not decode", 1, "bad.png", QVariant(), "Hello"},
+    };
+    for (const Case& c : cases) {
+        fakeFfmpeg(c.madeOn, c.picture);
+        Posted posted;
+        {
+            SCImageSubLineConverter converter(importer);
+            converter.importLineNumber(7, 10.0, 12.5, QUrl::fromLocalFile("/x.mkv"), true);
+        }
+        testsupport::drainMainQueue();
+        ASSERT_EQ(posted.reports.size(), 1) << c.name;
+        const QVariantMap& report = posted.reports[0];
+        EXPECT_EQ(report.value("startTime").toDouble(), 10.0) << c.name;
+        EXPECT_EQ(report.value("endTime").toDouble(), 12.5) << c.name;
+        EXPECT_EQ(report.value("isLast"), true) << c.name;
+        EXPECT_EQ(report.value("lineNumber").toLongLong(), 7) << c.name;
+        EXPECT_EQ(report.value("theImporter").toLongLong(), importer->importNumber()) << c.name;
+        EXPECT_EQ(report.value("lineDialog"), c.dialog) << c.name;
+        if (c.image.isValid())
+            EXPECT_EQ(report.value("lineImage").value<QImage>().size(), c.image.toSize()) << c.name;
+        else
+            EXPECT_FALSE(report.value("lineImage").isValid()) << c.name;
+        EXPECT_TRUE(leftInTemporary("croppedPng").isEmpty()) << c.name;
+    }
+    // The grab time is 0.2 s into the line on the file's own clock.
+    EXPECT_TRUE(read("args").startsWith("-ss\n10.2\n"));
+}
+
+TEST_F(LineConverterTest, ALineOfAnImporterThatIsGone) {
+    fakeFfmpeg(100);
+    std::weak_ptr<SCImageSubImporter> gone;
+    {
+        auto importer = SCImageSubImporter::create();
+        gone = importer;
+    }
+    Posted posted;
+    SCImageSubLineConverter converter(gone);
+    converter.importLineNumber(0, 1, 2, QUrl::fromLocalFile("/x.mkv"), false);
+    testsupport::drainMainQueue();
+    ASSERT_EQ(posted.reports.size(), 1);
+    EXPECT_FALSE(posted.reports[0].value("theImporter").isValid());
+}
+
+}  // namespace
