@@ -1,8 +1,13 @@
-// A picture subtitle whose OCR cannot read its language data, opened in a
-// document window with the real tools and the support folder unpacked from
-// the generated archive: the window says why, in the engine's own words.
+// A picture subtitle whose OCR cannot read its language data, or whose
+// pictures ffmpeg cannot take, opened in a document window with the real
+// tools and the support folder unpacked from the generated archive: the
+// window says why, in the failing tool's own words, and where to act.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <functional>
 
 #include "AppFixture.h"
 #include "PgsFixture.h"
@@ -10,6 +15,10 @@
 #include "support/FileListing.h"
 
 namespace {
+
+const QByteArray kNoFfmpeg =
+    "ffmpeg: error while loading shared libraries: libavdevice.so.59: cannot open shared "
+    "object file: No such file or directory";
 
 class OcrFailure : public AppFixture {
   protected:
@@ -26,36 +35,48 @@ class OcrFailure : public AppFixture {
         delegate->appPreferences()->setToolsLocationURL(QUrl::fromLocalFile(resources));
         startDelegate();
     }
+    struct Damage {
+        const char* name;
+        std::function<void()> damage;
+    };
     QString languageData() const { return path("data/Borvane/tesseract304/tessdata"); }
+    void damageEnglish() const {
+        QFile file(languageData() + "/eng.traineddata");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(1000));
+    }
+    // The carried mkvmerge, and an ffmpeg that cannot run.
+    void breakFfmpeg() const {
+        const QString tools = makeFolder("tools");
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral(QUILLMAR_RESOURCES) + "/mkvtoolnix", tools + "/mkvtoolnix"));
+        writeScript("tools/ffmpeg/ffmpeg", "echo '" + kNoFfmpeg + "' >&2; exit 127");
+        delegate->appPreferences()->setToolsLocationURL(QUrl::fromLocalFile(tools));
+    }
+    QString twoLineFilm() const {
+        return writeFile("Film.sup", imagesubfixtures::makePgs(
+                                         {{"Hello World", 1.0, 3.0}, {"Again", 4.0, 5.0}}));
+    }
 };
 
 TEST_F(OcrFailure, TheWindowSaysWhyNoLineCouldBeRead) {
     const QString english = languageData() + "/eng.traineddata";
     ASSERT_TRUE(QFileInfo::exists(english));
-    const QString film = writeFile(
-        "Film.sup", imagesubfixtures::makePgs({{"Hello World", 1.0, 3.0}, {"Again", 4.0, 5.0}}));
-    const struct {
-        const char* name;
-        void (*damage)(const QString& data);
-    } cases[] = {
-        {"damaged",
-         [](const QString& data) {
-             QFile file(data + "/eng.traineddata");
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-             ASSERT_TRUE(file.resize(1000));
-         }},
+    const QString film = twoLineFilm();
+    const Damage cases[] = {
+        {"damaged", [this] { damageEnglish(); }},
         {"emptied",
-         [](const QString& data) {
+         [this] {
+             const QString data = languageData();
              for (const QString& name : QDir(data).entryList(QDir::Files))
                  ASSERT_TRUE(QFile::remove(data + "/" + name));
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.damage(languageData());
+        c.damage();
         open(film);
-        // The real tools take their time on a busy machine.
-        const auto answered = answerBox("OK", 300000);
+        const auto answered = answerBox("OK");
         ASSERT_TRUE(answered);
         EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
         EXPECT_TRUE(answered->informativeText.startsWith(
@@ -63,11 +84,58 @@ TEST_F(OcrFailure, TheWindowSaysWhyNoLineCouldBeRead) {
             << answered->informativeText.toStdString();
         EXPECT_TRUE(answered->informativeText.contains("Failed loading language 'eng'"))
             << answered->informativeText.toStdString();
+        // Not the engine's advice, which a desktop user cannot follow, but
+        // where to act instead.
+        EXPECT_FALSE(answered->informativeText.contains("TESSDATA_PREFIX"))
+            << answered->informativeText.toStdString();
+        EXPECT_TRUE(answered->informativeText.endsWith(
+            "\n\nAdd or reinstall the language under Quillmar \u203A Preferences\u2026 "
+            "(Language)."))
+            << answered->informativeText.toStdString();
         ASSERT_TRUE(
             testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
         collect();
         EXPECT_EQ(testsupport::filesBelow(path("tmp"), "^(croppedPng|tempVideoForSubURL)\\."),
                   QStringList());
+    }
+}
+
+// When ffmpeg took no picture, the window names it, in its own words.
+TEST_F(OcrFailure, TheWindowSaysWhenNoPictureCouldBeTaken) {
+    breakFfmpeg();
+    open(twoLineFilm());
+    const auto answered = answerBox("OK");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+    EXPECT_EQ(answered->informativeText,
+              "ffmpeg could not take the picture of any line:\n\n" + kNoFfmpeg);
+    ASSERT_TRUE(
+        testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with each sheet on it.
+TEST_F(OcrFailure, SheetPictures) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    const QString film = twoLineFilm();
+    const Damage cases[] = {
+        {"ocr-failure", [this] { damageEnglish(); }},
+        {"grab-failure", [this] { breakFfmpeg(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        open(film);
+        ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+        testsupport::drainMainQueue(500);
+        EXPECT_TRUE(
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/" + c.name + ".png"));
+        ASSERT_TRUE(answerBox("OK"));
+        ASSERT_TRUE(
+            testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
     }
 }
 
