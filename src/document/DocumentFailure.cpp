@@ -24,6 +24,8 @@ QString DocumentFailure::kindName(Kind kind) {
             return QStringLiteral("unencodable");
         case Kind::toolFailed:
             return QStringLiteral("tool failed");
+        case Kind::changedFile:
+            return QStringLiteral("changed file");
     }
     return {};
 }

@@ -17,6 +17,7 @@ struct DocumentFailure {
         unwritable,      // the target cannot be written (folder, permission, disk full)
         unencodable,     // the export encoding cannot hold the text
         toolFailed,      // a tool could not do its part; `detail` says why
+        changedFile,     // a re-read found another number of lines than the document's
     };
 
     Kind kind = Kind::none;
@@ -28,6 +29,10 @@ struct DocumentFailure {
     // 1, as the lines table numbers them) that holds that line of the file;
     // 0 for one of the file's header or of no line.
     qint64 documentLine = 0;
+    // For a file that changed since it was read: the lines it holds now and
+    // the lines of the document.
+    qint64 linesInFile = 0;
+    qint64 linesInDocument = 0;
 
     explicit operator bool() const { return kind != Kind::none; }
 

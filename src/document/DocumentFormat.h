@@ -15,9 +15,10 @@ class SCSubtitle;
 using SCStylePtr = std::shared_ptr<SCStyle>;
 using SCStyleList = QList<SCStylePtr>;
 
-// What reading a text file gives the document. The script information and
-// the styles header replace the document's whenever they are given, also
-// when the read then fails (an SRT read sets its defaults first).
+// What reading a text file gives the document. On a load the script
+// information and the styles header replace the document's whenever they
+// are given, also when the read then fails (an SRT read sets its defaults
+// first); a re-read takes them only when it succeeds.
 struct DocumentContent {
     bool readable = false;
     // A readable file without a line is still a document (an ASS script

@@ -432,10 +432,27 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     text.reset();
     // The program's end cut the parse short: none of it is kept.
     if (platform::OperationQueue::stopping()) return failLoad({}, true);
-    takeLoadState(content);
+    // Every check comes before the document takes anything: a failed re-read
+    // leaves the script information and the styles header as they were.
     failure.kind = DocumentFailure::Kind::noReadableLine;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
+    // Texts are paired with lines by position, which holds only while the
+    // file has the lines it was loaded with: another number means the file
+    // changed, and any pairing would put texts on other lines. (The line
+    // list of a text document changes in number only by a load, which runs
+    // on this same queue.)
+    const qint64 documentLines = loadState_.lineCount();
+    if (documentLines > 0 && content.lines.size() != documentLines) {
+        failure.kind = DocumentFailure::Kind::changedFile;
+        failure.linesInFile = content.lines.size();
+        failure.linesInDocument = documentLines;
+        failure.detail = QStringLiteral("lines in the file: %1, in the document: %2")
+                             .arg(failure.linesInFile)
+                             .arg(documentLines);
+        return failLoad(failure, true);
+    }
+    takeLoadState(content);
     loadState_.setLastFailure({});
     onMainThread([format, reread = std::move(content.lines)](
                      SCSubtitle& s) { s.handOverTexts(*format, reread); },
@@ -445,8 +462,8 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
 }
 
 void SCSubtitle::handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread) {
-    // Only the positions both lists have: a file that changed on disk may
-    // hold fewer or more cues than the document has lines.
+    // The re-read has checked that the file holds as many lines as the
+    // document; only a document without lines gets none.
     const qsizetype common = std::min(subtitleLinesArray_.size(), reread.size());
     for (qsizetype p = 0; p < common; ++p) format.takeText(*subtitleLinesArray_[p], *reread[p]);
     setProgressLabel(QString());

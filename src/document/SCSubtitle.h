@@ -166,6 +166,9 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // Decodes the file again in the named encoding and hands only the dialog
     // texts, position by position, to the lines (one block on the main queue).
     // Styles stay; the script information and styles header are read again.
+    // A file that now holds another number of lines than the document (and
+    // the document has any) fails as a `changedFile`; a failure changes
+    // neither texts nor script information nor styles header.
     resultTypes reinitializeForNewEncoding(const QString& encodingName);
 
     // Runs a picture-subtitle import on the calling (background) thread; its

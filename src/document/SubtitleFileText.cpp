@@ -1,7 +1,11 @@
 #include "document/SubtitleFileText.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "encodings/myEncodings.h"
@@ -60,6 +64,19 @@ std::optional<QByteArray> checked(const QString& text, const platform::StringEnc
     return std::nullopt;
 }
 
+// The system's words for why the path is no file to read: the error of
+// looking it up, or what it is instead.
+QString whyNoFile(const QString& path) {
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
+    if (S_ISDIR(status.st_mode)) return QString::fromLocal8Bit(std::strerror(EISDIR));
+    if (S_ISFIFO(status.st_mode)) return QStringLiteral("Is a named pipe");
+    if (S_ISSOCK(status.st_mode)) return QStringLiteral("Is a socket");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return QStringLiteral("Is a device");
+    return {};
+}
+
 }  // namespace
 
 std::optional<QString> SubtitleFileText::read(const QString& path, const QString& encodingName,
@@ -69,10 +86,12 @@ std::optional<QString> SubtitleFileText::read(const QString& path, const QString
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
         failure.kind = DocumentFailure::Kind::missingFile;
+        failure.detail = whyNoFile(path);
         return std::nullopt;
     }
     if (!info.isFile()) {
         failure.kind = DocumentFailure::Kind::notAFile;
+        failure.detail = whyNoFile(path);
         return std::nullopt;
     }
     QFile file(path);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "DocumentFixtures.h"
 #include "support/PlatformOverrides.h"
@@ -13,6 +16,7 @@ TEST(DocumentFailures, EachFailureNamesItsCause) {
     using K = DocumentFailure::Kind;
     QTemporaryDir scratch;
     QDir(scratch.path()).mkdir("folder.srt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(scratch.filePath("pipe.srt")).constData(), 0600), 0);
     QFile plain(scratch.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -26,10 +30,15 @@ TEST(DocumentFailures, EachFailureNamesItsCause) {
         K kind;
         qint64 line;
         bool anotherEncoding;
+        // The system's reason, where the failure gives one of its own.
+        QString detail = {};
     } cases[] = {
-        {"missing file", Step::load, scratch.filePath("gone.srt"), "UTF8", K::missingFile, 0,
-         false},
-        {"folder", Step::load, scratch.filePath("folder.srt"), "UTF8", K::notAFile, 0, false},
+        {"missing file", Step::load, scratch.filePath("gone.srt"), "UTF8", K::missingFile, 0, false,
+         std::strerror(ENOENT)},
+        {"folder", Step::load, scratch.filePath("folder.srt"), "UTF8", K::notAFile, 0, false,
+         std::strerror(EISDIR)},
+        {"named pipe", Step::load, scratch.filePath("pipe.srt"), "UTF8", K::notAFile, 0, false,
+         "Is a named pipe"},
         {"undecodable", Step::load, fixture("latin1.srt").toLocalFile(), "UTF8", K::undecodable, 0,
          true},
         {"no readable line", Step::load,
@@ -61,6 +70,9 @@ TEST(DocumentFailures, EachFailureNamesItsCause) {
         EXPECT_EQ(failure.path, c.path);
         EXPECT_EQ(failure.line, c.line);
         EXPECT_EQ(failure.worthAnotherEncoding(), c.anotherEncoding);
+        if (!c.detail.isEmpty()) {
+            EXPECT_EQ(failure.detail, c.detail);
+        }
         // A failed read leaves the log to its caller, which knows whether
         // another encoding follows.
         if (c.step == Step::load) {

@@ -95,34 +95,117 @@ TEST(SCSubtitleReread, AFileThatCannotBeDecodedChangesNoText) {
     EXPECT_FALSE(subtitle->subtitleIsValid());
 }
 
-TEST(SCSubtitleReread, AFileThatChangedItsNumberOfCuesHandsOverOnlyCommonPositions) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("changing.srt");
-    auto write = [&](const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+namespace {
+
+// An SRT file of cues two seconds apart from 00:00:01.
+QByteArray srtOf(const QStringList& texts) {
+    QByteArray bytes;
+    for (int i = 0; i < texts.size(); ++i)
+        bytes += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%3,500\n%4\n\n")
+                     .arg(i + 1)
+                     .arg(2 * i + 1, 2, 10, QChar('0'))
+                     .arg(2 * i + 1, 2, 10, QChar('0'))
+                     .arg(texts[i])
+                     .toUtf8();
+    return bytes;
+}
+
+// An ASS script with that title and styles header, and one event per text.
+QByteArray assOf(const QString& title, const QString& stylesHeader, const QStringList& texts) {
+    QString text = "[Script Info]\nTitle: " + title + "\nScriptType: v4.00+\n\n" + stylesHeader +
+                   "\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,30\n\n[Events]\n"
+                   "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+                   "Text\n";
+    for (int i = 0; i < texts.size(); ++i)
+        text += QStringLiteral("Dialogue: 0,0:00:%1.00,0:00:%1.50,Default,,0,0,0,,%2\n")
+                    .arg(2 * i + 1, 2, 10, QChar('0'))
+                    .arg(texts[i]);
+    return text.toUtf8();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+// Texts go to lines by position, which holds only while the file has as
+// many cues or events as the document has lines. A file changed since it
+// was loaded to hold another number (another program, or an export over
+// it with a line left out) fails the re-read, which then takes nothing:
+// no text, no script information, no styles header. So does a file that
+// no longer reads at all.
+TEST(SCSubtitleReread, AFileThatNoLongerMatchesTheDocumentChangesNothing) {
+    const QStringList three{"Alpha", "Bravo", "Charlie"};
+    const QString v4 = "[V4+ Styles]";
+    const QString ssa = "[V4 Styles]";
+    using K = DocumentFailure::Kind;
+    const struct Case {
+        const char* name;
+        subtitleTypes type;
+        QByteArray loaded;
+        QByteArray now;
+        const char* encoding;
+        K kind;
+        qint64 linesInFile;
+    } cases[] = {
+        {"SRT, first cue removed", subtitleTypes::srt, srtOf(three), srtOf({"Bravo", "Charlie"}),
+         "WindowsLatin1", K::changedFile, 2},
+        {"SRT, a cue added", subtitleTypes::srt, srtOf(three),
+         srtOf({"uno", "dos", "tres", "cuatro"}), "UTF8", K::changedFile, 4},
+        {"SRT, no cue left", subtitleTypes::srt, srtOf(three), "no cue at all\n", "UTF8",
+         K::noReadableLine, 0},
+        {"ASS, one event left", subtitleTypes::ass, assOf("Old", v4, three),
+         assOf("New", ssa, {"Charlie"}), "UTF8", K::changedFile, 1},
+        {"ASS, an event added", subtitleTypes::ass, assOf("Old", v4, three),
+         assOf("New", ssa, {"A", "B", "C", "D"}), "WindowsLatin1", K::changedFile, 4},
+        {"ASS, no events section", subtitleTypes::ass, assOf("Old", v4, three),
+         "[Script Info]\nTitle: New\n\n[V4 Styles]\nFormat: Name\n", "UTF8", K::noReadableLine, 0},
     };
-    write(
-        "1\n00:00:01,000 --> 00:00:02,000\none\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n\n"
-        "3\n00:00:05,000 --> 00:00:06,000\nthree\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(c.type == subtitleTypes::srt ? "a.srt" : "a.ass");
+        writeFile(path, c.loaded);
+        auto subtitle = SCSubtitle::create();
+        ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path), c.type), resultTypes::ok);
+        const auto lines = subtitle->subtitleLinesArray();
+        ASSERT_EQ(lines.size(), 3);
+        const QMap<QString, QString> scriptInfo = subtitle->scriptInfoDictionary();
+        const QString styleHeader = subtitle->styleHeader();
+
+        writeFile(path, c.now);
+        EXPECT_EQ(reread(subtitle, c.encoding), resultTypes::error);
+        EXPECT_EQ(subtitle->subtitleLinesArray(), lines);
+        EXPECT_EQ(textsOf(*subtitle, c.type), three);
+        EXPECT_EQ(subtitle->scriptInfoDictionary(), scriptInfo);
+        EXPECT_EQ(subtitle->styleHeader(), styleHeader);
+        EXPECT_FALSE(subtitle->isInitializing());
+        const DocumentFailure failure = subtitle->lastFailure();
+        EXPECT_EQ(failure.kind, c.kind) << failure.description().toStdString();
+        if (c.kind == K::changedFile) {
+            EXPECT_FALSE(failure.worthAnotherEncoding());
+            EXPECT_EQ(failure.linesInFile, c.linesInFile);
+            EXPECT_EQ(failure.linesInDocument, 3);
+        }
+    }
+}
+
+// A document without lines (an ASS script whose events section is empty)
+// has no pairing to lose: its re-read reads the script information again.
+TEST(SCSubtitleReread, ADocumentWithoutLinesStillRereads) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("empty.ass");
+    writeFile(path, assOf("Old", "[V4+ Styles]", {}));
     auto subtitle = SCSubtitle::create();
-    ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path), subtitleTypes::srt), resultTypes::ok);
-
-    write("1\n00:00:01,000 --> 00:00:02,000\nONE\n");
+    ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path), subtitleTypes::ass), resultTypes::ok);
+    ASSERT_TRUE(subtitle->subtitleLinesArray().isEmpty());
+    writeFile(path, assOf("New", "[V4+ Styles]", {"one", "two"}));
     EXPECT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
-    EXPECT_EQ(textsOf(*subtitle, subtitleTypes::srt), (QStringList{"ONE", "two", "three"}));
-
-    write(
-        "1\n00:00:01,000 --> 00:00:02,000\nuno\n\n2\n00:00:03,000 --> 00:00:04,000\ndos\n\n"
-        "3\n00:00:05,000 --> 00:00:06,000\ntres\n\n4\n00:00:07,000 --> 00:00:08,000\ncuatro\n");
-    EXPECT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
-    EXPECT_EQ(textsOf(*subtitle, subtitleTypes::srt), (QStringList{"uno", "dos", "tres"}));
-
-    write("no cue at all\n");
-    EXPECT_EQ(reread(subtitle, "UTF8"), resultTypes::error);
-    EXPECT_EQ(textsOf(*subtitle, subtitleTypes::srt), (QStringList{"uno", "dos", "tres"}));
-    EXPECT_FALSE(subtitle->isInitializing());
+    EXPECT_EQ(subtitle->scriptInfoDictionary().value("Title"), "New");
+    EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
 }
 
 TEST(SCSubtitleReread, AnUneditedLineIsNotAnnouncedAgain) {

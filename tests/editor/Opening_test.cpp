@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "common/NotificationTypes.h"
 #include "document/ImageSubImporter.h"
 #include "editor/OpeningFixture.h"
@@ -89,7 +92,7 @@ TEST_F(Opening, OnlyAnOpenThatFailsAsAWholeIsLogged) {
         QStringList logged;
     } cases[] = {
         {empty, {"!!!! load failed: no readable line: " + empty + " (encoding UTF8)"}},
-        {missing, {"!!!! load failed: missing file: " + missing}},
+        {missing, {"!!!! load failed: missing file: " + missing + ": " + std::strerror(ENOENT)}},
         {editorFixture("japanese-shiftjis.srt").toLocalFile(), {}},
         {editorFixture("french-windows1252.srt").toLocalFile(), {}},
     };
