@@ -25,7 +25,7 @@ PACKAGES=(
   time
   unzip zip locales
   clang-format
-  xvfb xauth desktop-file-utils x11-utils
+  xvfb xauth desktop-file-utils x11-utils openbox
 )
 
 # The fuzz targets need clang and its libFuzzer runtime.

@@ -99,6 +99,46 @@ void logLoadFailure(const SCSubtitle& subtitle) {
     qpl(QStringLiteral("load failed: ") + subtitle.lastFailure().description());
 }
 
+// Whether a failed read says something of the file itself (changed, gone,
+// no longer a regular file or unreadable) rather than of the encoding.
+bool aboutTheFile(const DocumentFailure& failure) {
+    using Kind = DocumentFailure::Kind;
+    return failure.kind == Kind::changedFile || failure.kind == Kind::missingFile ||
+           failure.kind == Kind::notAFile || failure.kind == Kind::unreadableFile;
+}
+
+// The sheet after a failed re-read: why it failed, and that nothing changed.
+void showRereadFailure(QWidget* window, const DocumentFailure& failure,
+                       std::function<void()> closed) {
+    using Kind = DocumentFailure::Kind;
+    QString message = QStringLiteral("The File Can Not be Opened With the Selected Encoding");
+    QString informative = QStringLiteral("The original encoding will be used.");
+    const QString nothingChanged = QStringLiteral("Nothing was changed.");
+    const QString reason =
+        failure.detail.isEmpty() ? QString() : failure.detail + QStringLiteral(". ");
+    if (failure.kind == Kind::changedFile) {
+        message = QStringLiteral("The File Has Changed Since It Was Opened");
+        informative = (failure.linesInFile == 1
+                           ? QStringLiteral("It now holds 1 line")
+                           : QStringLiteral("It now holds %1 lines").arg(failure.linesInFile)) +
+                      QStringLiteral(" where the document has %1. ").arg(failure.linesInDocument) +
+                      nothingChanged;
+    } else if (failure.kind == Kind::missingFile) {
+        message = QStringLiteral("The File Is No Longer There");
+        informative = reason + nothingChanged;
+    } else if (failure.kind == Kind::notAFile) {
+        message = QStringLiteral("The File Is No Longer a Regular File");
+        informative = reason + nothingChanged;
+    } else if (failure.kind == Kind::unreadableFile) {
+        message = QStringLiteral("The File Can Not be Read");
+        informative = reason + nothingChanged;
+    }
+    SheetAlert::begin(window, message, informative, {QStringLiteral("OK")},
+                      [closed = std::move(closed)](SheetAlert::Answer) {
+                          if (closed) closed();
+                      });
+}
+
 // Tries the catalogue's encodings after `startName` in turn (on opening, the
 // detected one first), until one reads the file. Queue thread.
 resultTypes cycleInputEncodings(const ViewPointer& view, const SubtitlePointer& subtitle,
@@ -243,8 +283,13 @@ void DocumentOpening::queueCycle() {
         const resultTypes result =
             cycleInputEncodings(view, subtitle, shared, start, hasLines, false, readWith);
         if (result == resultTypes::error && !stopped(shared)) logLoadFailure(*subtitle);
-        onMain(view, [result, readWith](SCMainViewController& v) {
+        // A cycle stopped by the file itself says so: no encoding would help.
+        const DocumentFailure failure = subtitle->lastFailure();
+        const bool tell = result == resultTypes::error && hasLines && aboutTheFile(failure);
+        onMain(view, [result, readWith, tell, failure](SCMainViewController& v) {
             v.documentOpening().readFinished(result, readWith);
+            if (QWidget* window = windowOf(v); tell && window)
+                showRereadFailure(window, failure, {});
         });
     });
 }
@@ -308,25 +353,23 @@ void DocumentOpening::reinitializeSubtitleWithEncoding(const QString& name, bool
         if (stopped(shared)) return;
         const bool wasValid = subtitle->subtitleIsValid();
         const resultTypes result = shared->reads->reinitializeForNewEncoding(*subtitle, name);
+        const DocumentFailure failure = subtitle->lastFailure();
         if (result == resultTypes::error) {
             logLoadFailure(*subtitle);
             subtitle->setSubtitleIsValid(wasValid);
         }
-        onMain(view, [result, name, withAlerts, subtitle](SCMainViewController& v) {
+        onMain(view, [result, name, withAlerts, subtitle, failure](SCMainViewController& v) {
             v.documentOpening().readFinished(result, name);
             if (result != resultTypes::error || !withAlerts) return;
             QWidget* window = windowOf(v);
             if (!window) return;
             const ViewPointer guarded = &v;
-            SheetAlert::begin(
-                window, QStringLiteral("The File Can Not be Opened With the Selected Encoding"),
-                QStringLiteral("The original encoding will be used."), {QStringLiteral("OK")},
-                [guarded, subtitle](SheetAlert::Answer) {
-                    if (!guarded) return;
-                    const QString old = guarded->documentOpening().lastReadEncoding_;
-                    subtitle->setCurrentImportEncoding(old);
-                    silentUpdate(*guarded, old);
-                });
+            showRereadFailure(window, failure, [guarded, subtitle] {
+                if (!guarded) return;
+                const QString old = guarded->documentOpening().lastReadEncoding_;
+                subtitle->setCurrentImportEncoding(old);
+                silentUpdate(*guarded, old);
+            });
         });
     });
 }

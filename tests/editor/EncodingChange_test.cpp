@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "editor/OpeningFixture.h"
 #include "editor/QtPrinters.h"
@@ -109,6 +115,135 @@ TEST_F(EncodingChange, AFailedRereadShowsItsSheetPutsBothNamesBackAndTheNextChan
     answer("Cancel");
 }
 
+// The sheet after a failed re-read says why. A file that now holds another
+// number of lines than the document has changed since it was opened; one
+// that is gone or no longer a regular file says so with the system's
+// reason. The document keeps every text, and the names go back.
+TEST_F(EncodingChange, AFailedRereadOfAChangedOrVanishedFileSaysWhyAndChangesNothing) {
+    const QByteArray three =
+        "1\n00:00:01,000 --> 00:00:02,000\nAlpha\n\n2\n00:00:03,000 --> 00:00:04,000\nBravo\n\n"
+        "3\n00:00:05,000 --> 00:00:06,000\nCharlie\n";
+    const QByteArray bravoCharlie =
+        "1\n00:00:03,000 --> 00:00:04,000\nBravo\n\n2\n00:00:05,000 --> 00:00:06,000\nCharlie\n";
+    const QByteArray four = three + "\n4\n00:00:07,000 --> 00:00:08,000\nDelta\n";
+    const QString nothing = "Nothing was changed.";
+    using Change = std::function<void(SCMainViewController&, const QString&)>;
+    const auto writing = [](QByteArray bytes) -> Change {
+        return [bytes](SCMainViewController&, const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+    };
+    const struct Case {
+        const char* name;
+        Change change;
+        QString message;
+        QString informative;
+    } cases[] = {
+        {"first cue removed by another program", writing(bravoCharlie),
+         "The File Has Changed Since It Was Opened",
+         "It now holds 2 lines where the document has 3. " + nothing},
+        {"a cue added", writing(four), "The File Has Changed Since It Was Opened",
+         "It now holds 4 lines where the document has 3. " + nothing},
+        {"one cue left", writing("1\n00:00:01,000 --> 00:00:02,000\nAlpha\n"),
+         "The File Has Changed Since It Was Opened",
+         "It now holds 1 line where the document has 3. " + nothing},
+        // The first line unticked, and the document exported over its file.
+        {"exported over with a line left out",
+         [](SCMainViewController& view, const QString& path) {
+             auto* lines = view.subtitleTableController();
+             ASSERT_TRUE(lines->setData(lines->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+             ASSERT_EQ(view.viewSubtitle()->writeSubToURL(QUrl::fromLocalFile(path), "UTF8"),
+                       resultTypes::ok);
+         },
+         "The File Has Changed Since It Was Opened",
+         "It now holds 2 lines where the document has 3. " + nothing},
+        {"removed",
+         [](SCMainViewController&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
+         "The File Is No Longer There", QString(std::strerror(ENOENT)) + ". " + nothing},
+        {"a folder in its place",
+         [](SCMainViewController&, const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkdir(path));
+         },
+         "The File Is No Longer a Regular File", QString(std::strerror(EISDIR)) + ". " + nothing},
+        {"a named pipe in its place",
+         [](SCMainViewController&, const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+         },
+         "The File Is No Longer a Regular File", "Is a named pipe. " + nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("three.srt");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(three);
+        }
+        auto view = openedView(QUrl::fromLocalFile(path), subtitleTypes::srt);
+        const auto subtitle = view->viewSubtitle();
+        ASSERT_EQ(subtitle->subtitleLinesArray().size(), 3);
+        c.change(*view, path);
+        view->setImportEncoding("WindowsLatin1");
+        answer("OK");  // the question before the re-read
+        settle(*view);
+        QMessageBox* box = sheet();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.message);
+        EXPECT_EQ(box->informativeText(), c.informative);
+        QStringList texts;
+        for (const auto& line : subtitle->subtitleLinesArray())
+            texts.append(line->unformattedTextSRT());
+        EXPECT_EQ(texts, QStringList({"Alpha", "Bravo", "Charlie"}));
+        answer("OK");
+        EXPECT_EQ(sheet(), nullptr);
+        EXPECT_EQ(view->importEncoding(), "UTF8");
+        EXPECT_EQ(subtitle->currentImportEncoding(), "UTF8");
+        EXPECT_TRUE(subtitle->subtitleIsValid());
+    }
+}
+
+// The same through an ASS view: one event of three left.
+TEST_F(EncodingChange, AnAssFileThatLostEventsSaysItChanged) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("sample.ass");
+    ASSERT_TRUE(QFile::copy(editorFixture("sample.ass").toLocalFile(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto view = openedView<SCViewControllerASS>(QUrl::fromLocalFile(path), subtitleTypes::ass);
+    const auto subtitle = view->viewSubtitle();
+    const qsizetype count = subtitle->subtitleLinesArray().size();
+    ASSERT_GT(count, 1);
+    const auto scriptInfo = subtitle->scriptInfoDictionary();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QStringList kept;
+        bool firstEvent = true;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+            if (line.startsWith("Dialogue:") && !std::exchange(firstEvent, false)) continue;
+            kept.append(line.startsWith("Title:") ? "Title: renamed" : line);
+        }
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kept.join('\n').toUtf8());
+    }
+    view->setImportEncoding("WindowsLatin1");
+    answer("OK");
+    settle(*view);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->text(), "The File Has Changed Since It Was Opened");
+    EXPECT_EQ(
+        sheet()->informativeText(),
+        QString("It now holds 1 line where the document has %1. Nothing was changed.").arg(count));
+    EXPECT_EQ(subtitle->scriptInfoDictionary(), scriptInfo);
+    answer("OK");
+    EXPECT_EQ(view->importEncoding(), "UTF8");
+}
+
 TEST_F(EncodingChange, ASecondChangeDuringARereadStillAsksAndBothFailuresGoBackToTheLastGoodName) {
     auto view = validView();
     reads->holdFrom = 1;
@@ -205,6 +340,44 @@ TEST_F(EncodingChange, TheCycleStopsAtAFileThatIsGoneAndPutsTheNameBack) {
     EXPECT_EQ(view->importEncoding(), "UTF8");
     EXPECT_EQ(view->viewSubtitle()->currentImportEncoding(), "UTF8");
     EXPECT_FALSE(view->viewSubtitle()->isCyclingEncodings());
+    // No encoding would help, and the sheet says why.
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->text(), "The File Is No Longer There");
+    answer("OK");
+}
+
+// A file that changed fails alike in every encoding that reads it: the
+// cycle stops there, puts the name back and shows the sheet that says so.
+TEST_F(EncodingChange, TheCycleStopsAtAFileThatChangedAndSaysSo) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("changed.srt");
+    ASSERT_TRUE(QFile::copy(editorFixture("sample.srt").toLocalFile(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto view = openedView(QUrl::fromLocalFile(path), subtitleTypes::srt);
+    const auto lines = view->viewSubtitle()->subtitleLinesArray();
+    ASSERT_GT(lines.size(), 1);
+    const QString firstText = lines[0]->unformattedTextSRT();
+    reads = std::make_shared<editortest::CountingReads>();
+    view->setSubtitleReads(reads);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:01,000 --> 00:00:02,000\nonly one\n");
+    }
+    view->cycleEncodingsButton();
+    answer("OK");
+    settle(*view);
+    // Encodings that do not read the file at all are passed over; the first
+    // that reads it ends the cycle.
+    EXPECT_LT(reads->total(), myEncodings::allNames().size());
+    EXPECT_EQ(view->importEncoding(), "UTF8");
+    EXPECT_EQ(lines[0]->unformattedTextSRT(), firstText);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->text(), "The File Has Changed Since It Was Opened");
+    EXPECT_EQ(sheet()->informativeText(),
+              QString("It now holds 1 line where the document has %1. Nothing was changed.")
+                  .arg(lines.size()));
+    answer("OK");
 }
 
 TEST_F(EncodingChange, ClosingTheWindowDuringASlowCycleOrAQuestionNeverBlocks) {

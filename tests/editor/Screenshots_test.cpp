@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "editor/EditorFixture.h"
+#include "editor/OpeningFixture.h"
 
 using editortest::EditorTest;
 using editortest::HostWindow;
@@ -154,4 +156,35 @@ TEST_F(Screenshots, SavesATimeCellTypedWithItsSeparators) {
     EXPECT_EQ(field->text(), "00:00:12,195");
     testsupport::drainMainQueue(300);
     host.window()->grab().save(folder + "/editor-typed-time.png");
+}
+
+// The sheet after a re-read of a file that lost a cue since it was opened,
+// on its document window, and the whole screen with it.
+class RereadScreenshots : public editortest::OpeningTest {};
+
+TEST_F(RereadScreenshots, SavesTheSheetOfAFileThatChanged) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("sample.srt");
+    ASSERT_TRUE(QFile::copy(editorFixture("sample.srt").toLocalFile(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto view = openedView(QUrl::fromLocalFile(path), subtitleTypes::srt);
+    host.window()->setWindowTitle("sample.srt");
+    host.window()->setGeometry(40, 40, 1180, 820);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:01,200 --> 00:00:03,400\nWhere were you last night?\n");
+    }
+    view->setImportEncoding("WindowsLatin1");
+    answer("OK");
+    settle(*view);
+    QMessageBox* box = sheet();
+    ASSERT_NE(box, nullptr);
+    testsupport::drainMainQueue(500);
+    host.window()->screen()->grabWindow(0).save(folder + "/editor-reread-changed.png");
+    box->grab().save(folder + "/editor-reread-changed-box.png");
+    answer("OK");
 }
