@@ -63,6 +63,23 @@ void forEachLine(QStringView text, const Line& line) {
 
 }  // namespace
 
+bool SRTFormat::isTimeLine(QStringView line) {
+    // A time begins with its digits; a sign before it is tolerated, as some
+    // tools write times before 0 with one. A byte-order mark counts as a
+    // blank: it may stand before a first cue that has no index line.
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < line.size() && (textlines::isBlank(line[i]) || line[i] == QChar(0xFEFF))) ++i;
+    };
+    skipBlanks();
+    if (i < line.size() && (line[i] == u'-' || line[i] == u'+')) {
+        ++i;
+        skipBlanks();
+    }
+    return i < line.size() && line[i] >= u'0' && line[i] <= u'9' &&
+           line.contains(QLatin1String("-->"));
+}
+
 QStringList SRTFormat::linesOfFileText(const QString& text) {
     QStringList lines;
     forEachLine(text,
@@ -73,7 +90,7 @@ QStringList SRTFormat::linesOfFileText(const QString& text) {
 std::optional<std::vector<QStringList>> SRTFormat::findCues(const QStringList& lines) {
     std::vector<qsizetype> timeLines;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1String("-->"))) timeLines.push_back(i);
+        if (isTimeLine(lines[i])) timeLines.push_back(i);
     if (timeLines.empty()) return std::nullopt;
 
     std::vector<QStringList> cues;
@@ -94,7 +111,8 @@ std::optional<std::vector<QStringList>> SRTFormat::findCues(const QStringList& l
 
 std::optional<std::vector<SRTFormat::CueSpan>> SRTFormat::findCueSpans(QStringView text) {
     // One search of the whole text: an arrow holds no line break, so each
-    // one found lies in one line, a time line; the search goes on after it.
+    // one found lies in one line, a time line unless it is text; the search
+    // goes on after that line.
     static constexpr QStringView arrow = u"-->";
     const char16_t* data = text.utf16();
     const qsizetype n = text.size();
@@ -102,6 +120,10 @@ std::optional<std::vector<SRTFormat::CueSpan>> SRTFormat::findCueSpans(QStringVi
     for (qsizetype at = text.indexOf(arrow); at >= 0;) {
         qsizetype timeLine = at;
         while (timeLine > 0 && !isLineBreak(data[timeLine - 1])) --timeLine;
+        qsizetype end = at + arrow.size();
+        while (end < n && !isLineBreak(data[end])) ++end;
+        at = text.indexOf(arrow, end);
+        if (!isTimeLine(text.mid(timeLine, end - timeLine))) continue;
         // The index line is the line before: the last piece that is not
         // empty before the time line.
         qsizetype before = timeLine;
@@ -112,9 +134,6 @@ std::optional<std::vector<SRTFormat::CueSpan>> SRTFormat::findCueSpans(QStringVi
             while (before > 0 && !isLineBreak(data[before - 1])) --before;
             indexLines.push_back(before);
         }
-        qsizetype end = at + arrow.size();
-        while (end < n && !isLineBreak(data[end])) ++end;
-        at = text.indexOf(arrow, end);
     }
     if (indexLines.empty()) return std::nullopt;
     std::vector<CueSpan> cues;

@@ -17,9 +17,14 @@ class SRTFormat {
     // blanks stays. The ASS reader starts from the same list.
     static QStringList linesOfFileText(const QString& text);
 
+    // Whether a line is a time line: it holds "-->" and begins, blanks and
+    // one sign aside, with an ASCII digit. Any other line holding an arrow
+    // ("EXIT --> THIS WAY", "Score: 1 --> 2") is a text line of its cue.
+    static bool isTimeLine(QStringView line);
+
     // The cues of the file's lines, each run starting at the line before its
     // time line (the index line) up to the line before the next cue's index
-    // line. No value when no line holds "-->". A cue that lacks its index
+    // line. No value when the file has no time line. A cue that lacks its index
     // line or its time line comes out too short for a block parse to read,
     // so it fails like a cue with a bad time line.
     static std::optional<std::vector<QStringList>> findCues(const QStringList& lines);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include "editor/StyleEditorBinding.h"
@@ -10,7 +11,26 @@
 #include "ui_ViewASS.h"
 
 SCViewControllerASS::SCViewControllerASS(QObject* parent)
-    : SCMainViewController(parent), availableFontsList_(QFontDatabase::families()) {}
+    : SCMainViewController(parent),
+      availableFontsList_(plainFamilyNames(QFontDatabase::families())) {}
+
+QStringList SCViewControllerASS::plainFamilyNames(const QStringList& databaseFamilies) {
+    QStringList plain;
+    QSet<QString> seen;
+    for (const QString& name : databaseFamilies) {
+        QString family = name;
+        // The foundry is put after the family as " [foundry]".
+        const qsizetype bracket = name.lastIndexOf(QLatin1String(" ["));
+        if (bracket > 0 && name.endsWith(u']')) family = name.left(bracket).trimmed();
+        // Font matching ignores case, so a family differing only in case is
+        // the same family.
+        if (!family.isEmpty() && !seen.contains(family.toCaseFolded())) {
+            seen.insert(family.toCaseFolded());
+            plain.append(family);
+        }
+    }
+    return plain;
+}
 
 SCViewControllerASS::~SCViewControllerASS() = default;
 

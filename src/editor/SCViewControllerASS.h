@@ -16,8 +16,14 @@ class SCViewControllerASS : public SCMainViewController {
     explicit SCViewControllerASS(QObject* parent = nullptr);
     ~SCViewControllerASS() override;
 
-    // The installed font families, taken once when the view is made.
+    // The installed font families, each once by its family name alone,
+    // taken once when the view is made.
     const QStringList& availableFontsList() const { return availableFontsList_; }
+
+    // The families of a font database's list, in its order: where several
+    // foundries have a family the list names it once per foundry, as
+    // "C059 [urw]", a name no renderer finds; each family comes once, plain.
+    static QStringList plainFamilyNames(const QStringList& databaseFamilies);
 
   public slots:
     void assTestButton(QObject* sender = nullptr);

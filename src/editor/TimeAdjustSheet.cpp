@@ -17,8 +17,19 @@ struct Texts {
 Texts textsFor(const SCMainViewController& view, TimeAdjustSheet::Action action, double amount,
                const TimeAdjustment::Result& result) {
     const bool srt = view.isSRTView();
+    // Amounts in the view's form, as the user types them.
     const auto time = [srt](double seconds) {
         return srt ? srtTimeStringFromDoubleTime(seconds) : assTimeStringFromDoubleTime(seconds);
+    };
+    // A line's start or end as it is: the ASS form cuts milliseconds to
+    // hundredths, so an end at 2.007 s would read as 0:00:02.00, which the
+    // largest amount offered (0:00:02.00) is then not shorter than. Such a
+    // time keeps its third digit.
+    const auto lineTime = [srt, &time](double seconds) {
+        const QString inForm = time(seconds);
+        if (srt) return inForm;
+        const QString withMillis = srtTimeStringFromDoubleTime(seconds);
+        return withMillis.endsWith(u'0') ? inForm : inForm + withMillis.back();
     };
     const bool stretch = action == TimeAdjustSheet::Action::stretch;
     const QString direction = view.timeAdjustDirection() == u"Backward" ? QStringLiteral("Backward")
@@ -31,7 +42,7 @@ Texts textsFor(const SCMainViewController& view, TimeAdjustSheet::Action action,
         view.viewSubtitle() && result.line == view.viewSubtitle()->subtitleLinesArray().size() - 1;
     const QString stretchLine = (lastInList ? QStringLiteral("The last line, line ")
                                             : QStringLiteral("The line that starts last, line ")) +
-                                line + QStringLiteral(", ends at ") + time(result.limit);
+                                line + QStringLiteral(", ends at ") + lineTime(result.limit);
     Texts texts;
     texts.message = (stretch ? QStringLiteral("The Times Can Not be Stretched ")
                              : QStringLiteral("The Times Can Not be Shifted ")) +
@@ -43,7 +54,7 @@ Texts textsFor(const SCMainViewController& view, TimeAdjustSheet::Action action,
             texts.informative =
                 QStringLiteral("Line ") + line +
                 (start ? QStringLiteral(" starts at ") : QStringLiteral(" ends at ")) +
-                time(result.limit) + QStringLiteral(", and no line can ") +
+                lineTime(result.limit) + QStringLiteral(", and no line can ") +
                 (start ? QStringLiteral("start") : QStringLiteral("end")) +
                 QStringLiteral(" before ") + time(0) +
                 QStringLiteral(". The largest backward shift is ") + largest + u'.';

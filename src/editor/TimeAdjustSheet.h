@@ -5,7 +5,8 @@
 class SCMainViewController;
 
 // The sheet that says why a shift or stretch of all times was refused and
-// the largest amount that can be applied, in the view's own time form.
+// the largest amount that can be applied, in the view's own time form; a
+// line's time that the ASS form would cut keeps its milliseconds.
 class TimeAdjustSheet {
   public:
     enum class Action { shift, stretch };

@@ -31,7 +31,7 @@ TEST(ParallelLineParse, ALargeFileLoadsInOrderWithItsBadCuesDropped) {
     const int cues = 3000;
     for (int i = 0; i < cues; ++i) {
         text += QByteArray::number(i + 1) + '\n';
-        text += i % 100 == 50 ? "not a time --> either\n" : "00:00:01,000 --> 00:00:02,000\n";
+        text += i % 100 == 50 ? "00:00:01,000 --> never\n" : "00:00:01,000 --> 00:00:02,000\n";
         text += "cue " + QByteArray::number(i) + "\n\n";
     }
     QFile file(path);

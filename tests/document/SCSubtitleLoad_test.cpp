@@ -60,6 +60,15 @@ TEST(SCSubtitleLoad, SRTCueEdgeCases) {
          {{0, 1.0, 2.0, "Two blanks each side"},
           {2, 5.0, 6.0, "Position suffix"},
           {4, 90000.0, 95400.25, "Past a day"}}},
+        // An arrow in a text line keeps it in its cue; a time line may start
+        // with blanks, and one with a broken end is dropped with its cue.
+        {"arrows-in-text.srt",
+         {{0, 1.0, 2.0, "EXIT --> THIS WAY"},
+          {1, 3.0, 4.0, "The final\nScore: 1 --> 2"},
+          {2, 5.0, 6.0, "He said --> go\n--> and went"},
+          {3, 7.0, 8.0, "Blanks before a time line"},
+          {4, 10.0, 12.0, "Go this way --> exit"},
+          {6, 13.0, 14.0, "Last"}}},
     };
     for (const auto& c : cases) expectLines(*loaded(c.file, subtitleTypes::srt), c.cues, c.file);
 }

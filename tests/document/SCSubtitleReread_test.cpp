@@ -208,6 +208,19 @@ TEST(SCSubtitleReread, ADocumentWithoutLinesStillRereads) {
     EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
 }
 
+// The re-read finds the cues as the load does: an arrow in a text line
+// neither splits its cue nor moves the texts of the following lines.
+TEST(SCSubtitleReread, KeepsAnArrowInATextLineWithItsCue) {
+    auto subtitle = loaded("arrows-in-text.srt", subtitleTypes::srt);
+    const QStringList texts{
+        "EXIT --> THIS WAY",         "The final\nScore: 1 --> 2", "He said --> go\n--> and went",
+        "Blanks before a time line", "Go this way --> exit",      "Last"};
+    ASSERT_EQ(textsOf(*subtitle, subtitleTypes::srt), texts);
+    for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextSRT("edited");
+    EXPECT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
+    EXPECT_EQ(textsOf(*subtitle, subtitleTypes::srt), texts);
+}
+
 TEST(SCSubtitleReread, AnUneditedLineIsNotAnnouncedAgain) {
     auto subtitle = loaded("lf.srt", subtitleTypes::srt);
     const auto line = subtitle->subtitleLinesArray().value(1);

@@ -219,6 +219,36 @@ TEST_F(SCSubtitleWrite, SRTToASSToSRTKeepsEveryTimeAndText) {
     EXPECT_EQ(contentsOf(path("trip.srt")), contentsOf(path("direct.srt")));
 }
 
+// Texts holding an arrow are written as they are and read back into their
+// own cues.
+TEST_F(SCSubtitleWrite, AnArrowInATextReadsBackInItsCue) {
+    const QString texts[] = {"EXIT --> THIS WAY", "Score: 1 --> 2\n-->", "He said --> go",
+                             "<i>Next --> </i>\nline"};
+    SCSubtitleLineList lines;
+    for (const QString& text : texts) {
+        auto line = SCSubtitleLine::create();
+        const double start = double(lines.size()) * 2;
+        line->setUserStartTimeDouble(start);
+        line->setUserEndTimeDouble(start + 1);
+        line->setUnformattedTextSRT(text);
+        lines.append(line);
+    }
+    auto first = SCSubtitle::create();
+    first->setSubtitleLinesArray(lines);
+    first->setCurrentExportFileType(subtitleTypes::srt);
+    ASSERT_EQ(first->writeSubToURL(url("arrows.srt"), "UTF8"), resultTypes::ok);
+
+    auto second = SCSubtitle::create();
+    ASSERT_EQ(load(second, url("arrows.srt"), subtitleTypes::srt), resultTypes::ok);
+    const auto& back = second->subtitleLinesArray();
+    ASSERT_EQ(back.size(), lines.size());
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i]->unformattedTextSRT(), texts[i]);
+        EXPECT_EQ(back[i]->userStartTimeStringSRT(), lines[i]->userStartTimeStringSRT());
+        EXPECT_EQ(back[i]->userEndTimeStringSRT(), lines[i]->userEndTimeStringSRT());
+    }
+}
+
 // SSA is written back as ASS: V4+ header and fields, alignment renumbered,
 // TertiaryColour as OutlineColour, decimal colours as "&H" texts, the file's
 // own ScriptType kept.

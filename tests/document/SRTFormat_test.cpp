@@ -39,6 +39,46 @@ TEST(SRTFormat, CuesRunFromTheLineBeforeTheirTimeLine) {
     EXPECT_FALSE(SRTFormat::findCues({"no", "time", "line"}));
 }
 
+// An arrow in a sign, a score or a quote is text: a time line begins with
+// its time, blanks and one sign aside.
+TEST(SRTFormat, ALineHoldingAnArrowIsATimeLineOnlyWhenItBeginsWithADigit) {
+    const std::pair<QString, bool> cases[] = {
+        {"00:00:01,000 --> 00:00:02,000", true},
+        {"  00:00:01,000 --> 00:00:02,000", true},
+        {"\t-00:00:01,000 --> 00:00:02,000", true},
+        {"+ 1 --> 2", true},
+        {QString(QChar(0xFEFF)) + "00:00:01,000 --> 00:00:02,000", true},
+        {"00:00:11,000 --> abc", true},  // a broken end: its cue is dropped
+        {"1-->2", true},
+        {"EXIT --> THIS WAY", false},
+        {"Score: 1 --> 2", false},
+        {"He said --> go", false},
+        {"--> 00:00:02,000", false},
+        {"-->", false},
+        {"-- 1 --> 2", false},
+        {"+-1 --> 2", false},
+        {QString::fromUtf8("\uFF11 --> 2"), false},  // a full-width digit
+        {QString::fromUtf8("\u0661 --> 2"), false},  // an Arabic-Indic digit
+        {"00:00:01,000", false},
+        {"", false},
+    };
+    for (const auto& [line, timeLine] : cases)
+        EXPECT_EQ(SRTFormat::isTimeLine(line), timeLine) << line.toStdString();
+
+    const QStringList lines{"1",
+                            "00:00:01,000 --> 00:00:02,000",
+                            "EXIT --> THIS WAY",
+                            "Score: 1 --> 2",
+                            "2",
+                            "00:00:03,000 --> 00:00:04,000",
+                            "C"};
+    const auto cues = SRTFormat::findCues(lines);
+    ASSERT_TRUE(cues);
+    ASSERT_EQ(cues->size(), 2u);
+    EXPECT_EQ(SRTFormat::textOfBlock((*cues)[0]), "EXIT --> THIS WAY\nScore: 1 --> 2");
+    EXPECT_FALSE(SRTFormat::findCues({"a --> b", "c -->"}));
+}
+
 // A time line first in the file, or two time lines in a row, give a cue that
 // no parse can read, instead of a cue read from the wrong lines.
 TEST(SRTFormat, CuesMissingTheirIndexOrTimeLineDoNotParse) {
@@ -72,6 +112,8 @@ TEST(SRTFormat, CueSpansOfTheTextGiveTheCuesOfItsLines) {
         QString("1") + QChar(0x2028) + "0 --> 1" + QChar(0x0085) + "a" + QChar(0x2029) + "2\r" +
             "0 --> 2\x0b\x0c b \n-",
         "1\n0 --> 1\ntext without a final break",
+        "1\n00:00:01,000 --> 00:00:02,000\nEXIT --> THIS WAY\n-->\n\n2\n \t+0 --> 1\nx-->y-->\n3\n"
+        "a --> b --> 2\n",
     };
     for (const QString& text : texts) {
         const auto cues = SRTFormat::findCues(SRTFormat::linesOfFileText(text));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -156,6 +160,54 @@ TEST_F(Screenshots, SavesATimeCellTypedWithItsSeparators) {
     EXPECT_EQ(field->text(), "00:00:12,195");
     testsupport::drainMainQueue(300);
     host.window()->grab().save(folder + "/editor-typed-time.png");
+}
+
+// The ASS view of an SRT file with the style's font list open, each family
+// once by its plain name, and the sheet of a stretch refused by a last line
+// that ends between two hundredths.
+TEST_F(Screenshots, SavesTheFontListAndAStretchRefusal) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("harbour.srt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "1\n00:00:00,500 --> 00:00:01,200\nAt the harbour,\n\n"
+        "2\n00:00:01,300 --> 00:00:02,007\nthe boats are in.\n");
+    file.close();
+    auto document = SCSubtitle::create();
+    documenttest::load(document, QUrl::fromLocalFile(path), subtitleTypes::srt);
+    auto view = makeView<SCViewControllerASS>(document);
+    host.show(view->view());
+    host.window()->setWindowTitle("harbour.srt");
+    host.window()->setGeometry(40, 40, 1180, 820);
+    QApplication::setActiveWindow(host.window());
+    view->stylesTable()->selectRow(0);
+    auto* font = view->view()->findChild<QComboBox*>("fontPopUp");
+    const int family = std::max(0, font->findText("C059"));
+    font->showPopup();
+    testsupport::drainMainQueue(300);
+    QTest::mouseClick(font->view()->viewport(), Qt::LeftButton, {},
+                      font->view()->visualRect(font->model()->index(family, 0)).center());
+    font->showPopup();
+    testsupport::drainMainQueue(500);
+    host.window()->screen()->grabWindow(0).save(folder + "/editor-ass-font-list.png");
+    font->hidePopup();
+
+    auto* field = view->view()->findChild<QLineEdit*>("timeFieldASS");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClicks(field, "0:00:05.00");
+    QTest::keyClick(view->view()->findChild<QComboBox*>("timeAdjustDirectionPopUp"), Qt::Key_Down);
+    QTest::mouseClick(view->view()->findChild<QPushButton*>("timeStretchButton"), Qt::LeftButton);
+    testsupport::drainMainQueue(500);
+    QMessageBox* sheet = host.window()->findChild<QMessageBox*>();
+    ASSERT_NE(sheet, nullptr);
+    host.window()->screen()->grabWindow(0).save(folder + "/editor-ass-stretch-refused.png");
+    sheet->accept();
+    testsupport::drainMainQueue(100);
 }
 
 // The sheet after a re-read of a file that lost a cue since it was opened,

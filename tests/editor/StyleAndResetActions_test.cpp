@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
+#include <QtEndian>
 
 #include "common/TimeTexts.h"
 #include "editor/EditorFixture.h"
@@ -230,6 +235,85 @@ TEST_F(StyleAndResetActions, AssResetsActOnTheFirstSelectedStyleOnly) {
     EXPECT_EQ(styles[0]->Fontsize(), 30);
     EXPECT_EQ(styles[1]->Fontname(), "Changed");
     view->assTestButton();
+}
+
+// A copy of an installed font whose foundry is another: the font database
+// then has its family from two foundries, as with the URW fonts that come in
+// Type 1 and OpenType. Removed again when the guard goes.
+class SecondFoundryFont {
+  public:
+    SecondFoundryFont(const QString& installedFile, const QByteArray& vendor) {
+        QFile file(QStandardPaths::locate(QStandardPaths::GenericDataLocation, installedFile));
+        if (!file.open(QIODevice::ReadOnly)) return;
+        QByteArray font = file.readAll();
+        // The OS/2 table's vendor (offset 58) is the foundry.
+        const auto u16 = [&](qsizetype at) {
+            return qFromBigEndian<quint16>(font.constData() + at);
+        };
+        const auto u32 = [&](qsizetype at) {
+            return qFromBigEndian<quint32>(font.constData() + at);
+        };
+        for (int t = 0; t < u16(4); ++t) {
+            const qsizetype record = 12 + 16 * t;
+            if (font.mid(record, 4) == "OS/2")
+                font.replace(qsizetype(u32(record + 8)) + 58, 4, vendor);
+        }
+        id_ = QFontDatabase::addApplicationFontFromData(font);
+    }
+    ~SecondFoundryFont() {
+        if (id_ >= 0) QFontDatabase::removeApplicationFont(id_);
+    }
+    bool added() const { return id_ >= 0; }
+
+  private:
+    int id_ = -1;
+};
+
+// Where several foundries have a family, the font database names it once
+// per foundry, with the foundry in brackets: the style's font list offers
+// each family once by its plain name, which is what a renderer finds.
+TEST_F(StyleAndResetActions, TheFontListOffersEachFamilyOnceByItsPlainName) {
+    const std::pair<QStringList, QStringList> cases[] = {
+        {{"C059 [UKWN]", "C059 [urw]", "D050000L [urw]", "D050000L [URW ]", "DejaVu Sans",
+          "Nimbus Mono PS", "Noto Sans [GOOG]", "Noto Sans [Monotype]"},
+         {"C059", "D050000L", "DejaVu Sans", "Nimbus Mono PS", "Noto Sans"}},
+        {{"Misc Fixed [Misc]", "Misc Fixed [Sony]", "Misc Fixed"}, {"Misc Fixed"}},
+        {{}, {}},
+    };
+    for (const auto& [database, plain] : cases)
+        EXPECT_EQ(SCViewControllerASS::plainFamilyNames(database), plain)
+            << database.join(", ").toStdString();
+
+    const SecondFoundryFont twin("fonts/truetype/dejavu/DejaVuSansMono.ttf", "Qmar");
+    ASSERT_TRUE(twin.added());
+    ASSERT_TRUE(QFontDatabase::families().contains("DejaVu Sans Mono [Qmar]"))
+        << QFontDatabase::families().join(", ").toStdString();
+
+    auto view = assView();
+    auto* font = view->view()->findChild<QComboBox*>("fontPopUp");
+    QStringList offered;
+    for (int i = 0; i < font->count(); ++i) offered.append(font->itemText(i));
+    EXPECT_EQ(offered.filter("[").size(), 0) << offered.join(", ").toStdString();
+    EXPECT_EQ(offered.removeDuplicates(), 0);
+
+    // A font read from the file stays as read, though no font has it.
+    view->stylesTable()->selectRow(0);
+    const auto subtitle = view->viewSubtitle();
+    subtitle->setCurrentExportFileType(subtitleTypes::ass);
+    EXPECT_EQ(font->currentText(), "Arial");
+    EXPECT_TRUE(subtitle->documentText().contains("\nStyle: Default,Arial,"));
+
+    // Picked from the open list as a user does.
+    const int mono = font->findText("DejaVu Sans Mono");
+    ASSERT_GE(mono, 0);
+    font->showPopup();
+    QAbstractItemView* list = font->view();
+    list->scrollTo(list->model()->index(mono, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(mono, 0)).center());
+    EXPECT_EQ(subtitle->subtitleStylesArray()[0]->Fontname(), "DejaVu Sans Mono");
+    EXPECT_TRUE(subtitle->documentText().contains("\nStyle: Default,DejaVu Sans Mono,30,"))
+        << subtitle->documentText().toStdString();
 }
 
 // A style line has no escape for a comma: the font field refuses one, typed

@@ -66,7 +66,8 @@ TEST_F(ViewState, NewViewsHoldTheInitialValuesAndShareNoQueueOrValidator) {
     EXPECT_NE(&srt.timeValidator(), &ass.timeValidator());
     EXPECT_TRUE(srt.isSRTView());
     EXPECT_FALSE(ass.isSRTView());
-    EXPECT_EQ(ass.availableFontsList(), QFontDatabase::families());
+    EXPECT_EQ(ass.availableFontsList(),
+              SCViewControllerASS::plainFamilyNames(QFontDatabase::families()));
     EXPECT_TRUE(host.window()->findChildren<QMessageBox*>().isEmpty());
 }
 
