@@ -160,10 +160,13 @@ void SCPreferences::loadPreferencesFromDefaults() {
     preferencePanelDictionary_ = panel;
 }
 
-void SCPreferences::savePreferencesToDefaults() {
+std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDefaults() {
     const auto store = preferenceDefaults();
     store->setValue(kPreferencePanelKey, storable(preferencePanelDictionary()));
+    std::optional<PreferenceStore::WriteFailure> failure = store->lastWriteFailure();
     store->setValue(kGuiSettingsKey, storable(guiSettingsDictionary()));
+    if (!failure) failure = store->lastWriteFailure();
+    return failure;
 }
 
 const QStringList& SCPreferences::requiredSupportEntries() {

@@ -60,7 +60,9 @@ class SCPreferences : public QObject {
     // At launch: load, then set up the OCR support folder.
     void initializePreferences();
     void loadPreferencesFromDefaults();
-    void savePreferencesToDefaults();
+    // Writes both dictionaries; where and why they could not be kept for the
+    // next run, the first failure. They stay in use either way.
+    std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults();
 
     // Finds or makes the maker's support folder and unpacks every missing
     // entry of the OCR engine folder from the application's archive, and the
