@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QUrl>
 #include <QWindow>
 
@@ -110,9 +111,43 @@ void AppDelegate::applicationWillTerminate() {
 void AppDelegate::applicationDidFinishLaunching() {
     launched_ = true;
     updateStartWindow();
+    tellSupportFolderFailure();
     const QPointer<AppDelegate> self(this);
     delay(1.0, [self] {
-        if (self && self->openWindowControllers_.isEmpty()) self->showSubtitleOpenPanel();
+        if (!self || !self->openWindowControllers_.isEmpty()) return;
+        // The panel waits until the start's sheet has been read.
+        if (self->startSheetPending_ || self->startSheet_)
+            self->panelAfterStartSheet_ = true;
+        else
+            self->showSubtitleOpenPanel();
+    });
+}
+
+void AppDelegate::tellSupportFolderFailure() {
+    const auto failure = appPreferences_->supportFolderFailure();
+    if (!failure) return;
+    const QString informative =
+        *failure + QStringLiteral(
+                       " Picture subtitles cannot be read until the folder is "
+                       "complete; Quillmar tries again when it starts.");
+    startSheetPending_ = true;
+    const QPointer<AppDelegate> self(this);
+    // Once the window has its place on the screen, as a load's sheet waits.
+    delay(0.5, [self, informative] {
+        if (!self) return;
+        self->startSheetPending_ = false;
+        // On the document opened at launch, else on the start window.
+        QWidget* window = nullptr;
+        if (!self->openWindowControllers_.isEmpty())
+            window = self->openWindowControllers_.first()->window();
+        else if (self->startWindow_ && self->startWindow_->isVisible())
+            window = self->startWindow_.get();
+        self->startSheet_ = Sheets::showWarning(
+            window, QStringLiteral("Quillmar Could Not Set Up Its OCR Support Folder"), informative,
+            [self] {
+                if (self && self->panelAfterStartSheet_ && self->openWindowControllers_.isEmpty())
+                    self->showSubtitleOpenPanel();
+            });
     });
 }
 

@@ -16,6 +16,7 @@
 
 class AppActions;
 class QAction;
+class QMessageBox;
 class SCMainWindowController;
 class SCPreferencesController;
 class SCToolTips;
@@ -107,6 +108,8 @@ class AppDelegate : public QObject, public WindowDelegate {
     // The controller of the active window when it is a document window.
     SCMainWindowController* activeDocumentController() const;
     void updateExportItem();
+    // A sheet when the OCR support folder could not be made or completed.
+    void tellSupportFolderFailure();
 
     std::shared_ptr<SCPreferences> appPreferences_;
     SCPreferencesController* preferencesController_ = nullptr;
@@ -123,4 +126,7 @@ class AppDelegate : public QObject, public WindowDelegate {
     bool launched_ = false;
     bool quitting_ = false;
     bool endingOnSignal_ = false;
+    QPointer<QMessageBox> startSheet_;
+    bool startSheetPending_ = false;
+    bool panelAfterStartSheet_ = false;
 };

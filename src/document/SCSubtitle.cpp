@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
-#include <cstring>
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
@@ -18,6 +17,7 @@
 #include "document/SubtitleFileText.h"
 #include "encodings/myEncodings.h"
 #include "formatting/SCStyle.h"
+#include "platform/FileWrites.h"
 #include "platform/FreeMemory.h"
 #include "platform/MainQueue.h"
 #include "platform/OperationQueue.h"
@@ -30,6 +30,25 @@ const QString kInitializingLabel = QStringLiteral("Initializing Subtitle");
 
 QString nameOf(notificationTypes type) {
     return type.rawValue();
+}
+
+// Why the save file could not be opened, in the system's words: QSaveFile
+// calls an existing file it may not replace "not writable", whatever the
+// cause (a read-only file system, say).
+QString openFailureReason(const QSaveFile& file) {
+    const QByteArray native = QFile::encodeName(file.fileName());
+    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
+        return platform::FileWrites::reason(errno);
+    return file.errorString();
+}
+
+// The bytes go out through the file's descriptor, so that a failed write
+// keeps the system's reason, and reach the disk before the new file takes
+// the old one's place. None when done, else why not.
+std::optional<QString> syncAndCommit(QSaveFile& file) {
+    if (auto failure = platform::FileWrites::sync(file.handle())) return failure;
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -242,7 +261,8 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
     if (!format || !encoder || url.isEmpty()) return std::nullopt;
     QSaveFile file(url.toLocalFile());
     if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
-    bool encoded = true, written = true;
+    bool encoded = true;
+    std::optional<QString> writeFailure;
     const auto put = [&](const std::optional<QByteArray>& bytes) {
         if (!bytes) {
             encoded = false;
@@ -250,7 +270,7 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
         }
         // After a failed write the rest is still encoded: a text that cannot
         // be encoded is the reason given before a disk that is full.
-        written = written && file.write(*bytes) == bytes->size();
+        if (!writeFailure) writeFailure = platform::FileWrites::writeAll(file.handle(), *bytes);
         return true;
     };
     const bool whole =
@@ -260,14 +280,15 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
     // A piece that cannot be encoded: the whole text names the line (the
     // temporary file is dropped, the old one stays).
     if (!whole || !encoded) return std::nullopt;
-    if (written && file.commit()) {
+    if (!writeFailure) writeFailure = syncAndCommit(file);
+    if (!writeFailure) {
         loadState_.setLastFailure({});
         DocumentFormat::logWritten(notes);
         return resultTypes::ok;
     }
     DocumentFailure failure;
     failure.path = url.toLocalFile();
-    failure.detail = file.errorString();
+    failure.detail = *writeFailure;
     failWrite(failure, url.toString());
     return resultTypes::error;
 }
@@ -285,10 +306,15 @@ resultTypes SCSubtitle::writeSubToURL(const QUrl& url, const QString& withEncodi
     DocumentFailure failure = lastFailure();
     failure.path = url.toLocalFile();
     QSaveFile file(url.toLocalFile());
-    const bool written = bytes && !url.isEmpty() && file.open(QIODevice::WriteOnly) &&
-                         file.write(*bytes) == bytes->size() && file.commit();
-    if (!written) {
-        if (bytes) failure.detail = file.errorString();
+    std::optional<QString> writeFailure;
+    if (bytes && !url.isEmpty()) {
+        if (!file.open(QIODevice::WriteOnly))
+            writeFailure = openFailureReason(file);
+        else if (!(writeFailure = platform::FileWrites::writeAll(file.handle(), *bytes)))
+            writeFailure = syncAndCommit(file);
+    }
+    if (!bytes || url.isEmpty() || writeFailure) {
+        if (bytes) failure.detail = writeFailure.value_or(QString());
         failWrite(failure, url.toString());
         return resultTypes::error;
     }
@@ -315,20 +341,21 @@ std::optional<QUrl> SCSubtitle::exportTempSubtitleWithEncoding(const QString& en
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         const QUrl url = QUrl::fromLocalFile(path);
-        bool written = false;
-        if (fd >= 0) {
-            QFile file;
-            written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                      file.write(*bytes) == bytes->size() && file.flush();
-            if (!file.isOpen()) ::close(fd);
+        std::optional<QString> writeFailure;
+        if (fd < 0) {
+            writeFailure = platform::FileWrites::reason(errno);
+        } else {
+            writeFailure = platform::FileWrites::writeAll(fd, *bytes);
+            if (!writeFailure) writeFailure = platform::FileWrites::sync(fd);
+            if (::close(fd) != 0 && !writeFailure)
+                writeFailure = platform::FileWrites::reason(errno);
         }
-        if (written) {
+        if (!writeFailure) {
             DocumentFormat::logWritten(notes);
             return url;
         }
         if (fd >= 0) ::unlink(native.constData());
-        failWrite({DocumentFailure::Kind::unwritable, path, encodingName, 0,
-                   QString::fromLocal8Bit(std::strerror(fd < 0 ? errno : EIO))},
+        failWrite({DocumentFailure::Kind::unwritable, path, encodingName, 0, *writeFailure},
                   url.toString());
         return std::nullopt;
     }

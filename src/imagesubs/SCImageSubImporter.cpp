@@ -83,7 +83,15 @@ QString nameOf(notificationTypes type) {
 // The engine's words for the user, less its advice to set TESSDATA_PREFIX (a
 // variable a desktop user cannot set for this program), and where to act
 // instead.
-QString unreadLinesText(const QString& engineWords) {
+QString unreadLinesText(const QString& engineWords, bool engineUnavailable) {
+    // Reinstalling a language cannot bring the engine back; the set-up at
+    // the next start can.
+    if (engineUnavailable)
+        return QStringLiteral("The OCR engine could not be started:\n\n") + engineWords +
+               QStringLiteral(
+                   "\n\nQuillmar sets up this folder when it starts and puts back what is "
+                   "missing from it: quit Quillmar and start it again (first remove a damaged "
+                   "part from the folder).");
     QStringList words = engineWords.split(u'\n');
     words.removeIf([](const QString& line) { return line.contains(u"TESSDATA_PREFIX"); });
     return QStringLiteral("The OCR engine could not read any line:\n\n") + words.join(u'\n') +
@@ -211,7 +219,10 @@ void SCImageSubImporter::noteLine(const SCImageSubLineConverter& converter) {
     if (const auto failure = converter.grabFailure()) {
         if (grabsFailed_++ == 0) firstGrabFailure_ = *failure;
     } else if (const auto failure = converter.ocrFailure()) {
-        if (linesFailed_++ == 0) firstOcrFailure_ = *failure;
+        if (linesFailed_++ == 0) {
+            firstOcrFailure_ = *failure;
+            firstOcrFailureIsEngine_ = converter.ocrEngineUnavailable();
+        }
     }
 }
 
@@ -234,8 +245,8 @@ bool SCImageSubImporter::noLineRead() {
     // text; when none could be read, the import has nothing to show and says
     // why: the engine's words when it ran, else ffmpeg's.
     if (linesRead_ > 0) return false;
-    failureReason_ =
-        ocrFailed > 0 ? unreadLinesText(firstOcrFailure_) : ungrabbedLinesText(firstGrabFailure_);
+    failureReason_ = ocrFailed > 0 ? unreadLinesText(firstOcrFailure_, firstOcrFailureIsEngine_)
+                                   : ungrabbedLinesText(firstGrabFailure_);
     return true;
 }
 

@@ -165,6 +165,7 @@ class SCImageSubImporter : public ImageSubImporter,
     std::optional<QUrl> tempSubToMkvURL_;
     ImageSubTimeLimits timeLimits_;
     QString firstOcrFailure_;
+    bool firstOcrFailureIsEngine_ = false;
     QString firstGrabFailure_;
     QString failureReason_;
 

@@ -92,6 +92,19 @@ std::optional<QString> toolRunFailure(const QString& tool, const QString& progra
     return tool + QStringLiteral(" was ended by a signal.");
 }
 
+// Why the engine could not run, naming the support folder it lives in, or
+// what kept that folder from being made or completed: not the path the
+// program was looked for at, which may lie among the resources standing in.
+QString engineUnavailable(const QString& program) {
+    const auto preferences = ApplicationContext::appPreferences();
+    if (const auto failure = preferences->supportFolderFailure()) return *failure;
+    QString folder = preferences->ocrSupportFolder();
+    if (folder.isEmpty()) folder = QFileInfo(program).absolutePath();
+    return QFileInfo::exists(program)
+               ? "tesseract in the OCR support folder \"" + folder + "\" could not be started."
+               : "tesseract is missing from the OCR support folder \"" + folder + "\".";
+}
+
 }  // namespace
 
 SCImageSubLineConverter::SCImageSubLineConverter(std::weak_ptr<SCImageSubImporter> forImporter)
@@ -185,6 +198,7 @@ std::optional<QUrl> SCImageSubLineConverter::createCroppedPngForFile(const QUrl&
 
 QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
     ocrRead_ = false;
+    ocrEngineUnavailable_ = false;
     ocrFailure_.reset();
     const QString picture = pngURL.toLocalFile();
     const QString textFile = tesseractTextFilePath(picture);
@@ -207,8 +221,13 @@ QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
     if (run.cancelled()) return {};
     const std::optional<QString> failure = toolRunFailure(
         QStringLiteral("tesseract"), program->toLocalFile(), run, settings.limits.ocr);
-    // A run that never started or was stopped at its limit has no text.
-    if (!run.started || run.timedOut()) {
+    if (!run.started) {
+        ocrFailure_ = engineUnavailable(program->toLocalFile());
+        ocrEngineUnavailable_ = true;
+        return {};
+    }
+    // A run that was stopped at its limit has no text.
+    if (run.timedOut()) {
         ocrFailure_ = failure;
         return {};
     }

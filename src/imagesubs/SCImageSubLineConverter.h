@@ -65,6 +65,9 @@ class SCImageSubLineConverter {
     // Why the last OCR run failed: the engine's own message where it gave
     // one; none when it read the picture, was cancelled or never ran.
     std::optional<QString> ocrFailure() const { return ocrFailure_; }
+    // Whether the last OCR run failed because the engine could not be
+    // started at all (missing from the support folder, or damaged there).
+    bool ocrEngineUnavailable() const { return ocrEngineUnavailable_; }
     bool shouldCleanup() const { return shouldCleanup_; }
     void setShouldCleanup(bool value) { shouldCleanup_ = value; }
 
@@ -81,6 +84,7 @@ class SCImageSubLineConverter {
     std::optional<QUrl> ocrTextFileURL_;
     bool ocrRead_ = false;
     std::optional<QString> ocrFailure_;
+    bool ocrEngineUnavailable_ = false;
     bool shouldCleanup_ = true;
     platform::OperationQueue imageSubLineQueue_{QStringLiteral("imageSubLineQueue"), 2};
 };

@@ -262,10 +262,11 @@ void SCPreferencesController::loadPropertiesFromPreferences() {
         setValueForKey(it.key(), it.value());
 }
 
-void SCPreferencesController::savePropertiesToPreferences() {
+std::optional<PreferenceStore::WriteFailure>
+SCPreferencesController::savePropertiesToPreferences() {
     const auto preferences = appPreferences();
     const auto dictionary = preferences->preferencePanelDictionary();
-    if (!dictionary) return;
+    if (!dictionary) return std::nullopt;
     QVariantMap saved;
     for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it) {
         const QVariant value = valueForKey(it.key());
@@ -273,7 +274,7 @@ void SCPreferencesController::savePropertiesToPreferences() {
         saved.insert(it.key(), value.isValid() ? value : it.value());
     }
     preferences->setPreferencePanelDictionary(saved);
-    preferences->savePreferencesToDefaults();
+    return preferences->savePreferencesToDefaults();
 }
 
 void SCPreferencesController::intializeAfterPreferencesLoaded() {

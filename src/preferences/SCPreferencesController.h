@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "preferences/BoundedTextFetch.h"
 #include "preferences/LanguageDataSource.h"
+#include "tools/PreferenceStore.h"
 
 class QAbstractButton;
 class QWidget;
@@ -148,7 +149,9 @@ class SCPreferencesController : public QObject {
     // Start-up, after the stored preferences are loaded.
     void intializeAfterPreferencesLoaded();
     void loadPropertiesFromPreferences();
-    void savePropertiesToPreferences();
+    // The values go into the panel dictionary, in use from then on, and are
+    // written out; where and why they could not be kept for the next run.
+    std::optional<PreferenceStore::WriteFailure> savePropertiesToPreferences();
 
     // The window.
     Q_INVOKABLE void openPreferencesPanel();

@@ -2,7 +2,10 @@
 // choosers and the tool-tip switch.
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 
+#include "common/HelperFunctions.h"
 #include "preferences/ExclusionsFile.h"
 #include "preferences/LanguagePopover.h"
 #include "preferences/PreferencesWindow.h"
@@ -18,6 +21,27 @@ namespace {
 void clearFocus(QWidget* window) {
     if (QWidget* focused = window->focusWidget()) focused->clearFocus();
     window->setFocus(Qt::OtherFocusReason);
+}
+
+// A sheet on the window, answered with its one button; the window closes
+// after it.
+void tellSaveFailure(QWidget* window, const PreferenceStore::WriteFailure& failure) {
+    QString informative = "\"" + failure.file + "\" could not be written";
+    if (!failure.reason.isEmpty()) informative += ": " + failure.reason;
+    informative += QStringLiteral(". The new values apply until Quillmar quits.");
+    qpl(QStringLiteral("error writing preferences: ") + informative);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmar"),
+                                QStringLiteral("Quillmar Could Not Save Your Preferences"),
+                                QMessageBox::NoButton, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(informative);
+    box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box->setWindowModality(Qt::WindowModal);
+    const QPointer<QWidget> panel(window);
+    QObject::connect(box, &QMessageBox::finished, box, [panel](int) {
+        if (panel) panel->close();
+    });
+    box->open();
 }
 
 }  // namespace
@@ -44,8 +68,12 @@ void SCPreferencesController::okPreferencesButton(QObject*) {
     clearFocus(panel);
     if (!ExclusionsFile::write(ExclusionsFile::location(*appPreferences()), tessExclusionString_))
         return;
-    panel->close();
-    savePropertiesToPreferences();
+    // Saved while the window is up, so that a failure to keep the values can
+    // be told on it; they are in use either way.
+    if (const auto failure = savePropertiesToPreferences())
+        tellSaveFailure(panel, *failure);
+    else
+        panel->close();
 }
 
 void SCPreferencesController::cancelPreferencesButton(QObject*) {

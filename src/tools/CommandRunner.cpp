@@ -18,15 +18,20 @@ std::optional<QString> locateUnixCommand(const QString& command, const QStringLi
     return std::nullopt;
 }
 
-std::optional<QString> doUnixCommand(const QString& forCommand, const QStringList& withOptionsArray,
-                                     const ToolRunLimits& limits) {
+ToolRunResult runUnixCommand(const QString& forCommand, const QStringList& withOptionsArray,
+                             const ToolRunLimits& limits) {
     const auto path = locateUnixCommand(forCommand);
     if (!path) {
         std::fprintf(stdout, "%s could not be found for NSTask\n", forCommand.toUtf8().constData());
         std::fflush(stdout);
-        return std::nullopt;
+        return {};
     }
-    return runToolProcess(*path, withOptionsArray, {}, limits).text();
+    return runToolProcess(*path, withOptionsArray, {}, limits);
+}
+
+std::optional<QString> doUnixCommand(const QString& forCommand, const QStringList& withOptionsArray,
+                                     const ToolRunLimits& limits) {
+    return runUnixCommand(forCommand, withOptionsArray, limits).text();
 }
 
 std::optional<QString> runAppWithPath(const QString& path, const QStringList& withOptionsArray,

@@ -20,6 +20,11 @@ std::optional<QString> locateUnixCommand(const QString& command,
 std::optional<QString> doUnixCommand(const QString& forCommand, const QStringList& withOptionsArray,
                                      const ToolRunLimits& limits = {});
 
+// The same with the whole result (the exit status, both streams); a command
+// that cannot be found did not start.
+ToolRunResult runUnixCommand(const QString& forCommand, const QStringList& withOptionsArray,
+                             const ToolRunLimits& limits = {});
+
 // The same for a program given by its full path.
 std::optional<QString> runAppWithPath(const QString& path, const QStringList& withOptionsArray,
                                       const ToolRunLimits& limits = {});

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "common/HelperFunctions.h"
 #include "platform/AppPaths.h"
+#include "platform/FileWrites.h"
 #include "tools/CommandRunner.h"
 #include "tools/SettingsPreferenceStore.h"
+#include "tools/SupportFolderUnpacking.h"
 #include "tools/ToolLocation.h"
 
 namespace {
@@ -160,10 +163,13 @@ void SCPreferences::loadPreferencesFromDefaults() {
     preferencePanelDictionary_ = panel;
 }
 
-void SCPreferences::savePreferencesToDefaults() {
+std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDefaults() {
     const auto store = preferenceDefaults();
     store->setValue(kPreferencePanelKey, storable(preferencePanelDictionary()));
+    std::optional<PreferenceStore::WriteFailure> failure = store->lastWriteFailure();
     store->setValue(kGuiSettingsKey, storable(guiSettingsDictionary()));
+    if (!failure) failure = store->lastWriteFailure();
+    return failure;
 }
 
 const QStringList& SCPreferences::requiredSupportEntries() {
@@ -184,8 +190,26 @@ SCPreferences::CommandRunner SCPreferences::commandRunner() const {
     std::lock_guard lock(mutex_);
     if (commandRunner_) return commandRunner_;
     return [](const QString& command, const QStringList& options) {
-        return doUnixCommand(command, options);
+        return runUnixCommand(command, options);
     };
+}
+
+QString SCPreferences::ocrSupportFolder() const {
+    std::lock_guard lock(mutex_);
+    return ocrSupportFolder_;
+}
+
+std::optional<QString> SCPreferences::supportFolderFailure() const {
+    std::lock_guard lock(mutex_);
+    return supportFolderFailure_;
+}
+
+void SCPreferences::setSupportFolderOutcome(const QString& folder,
+                                            const std::optional<QString>& failure) {
+    if (failure) qpl(*failure);
+    std::lock_guard lock(mutex_);
+    ocrSupportFolder_ = folder;
+    supportFolderFailure_ = failure;
 }
 
 void SCPreferences::initializeApplicationSupportFolder() {
@@ -199,50 +223,70 @@ void SCPreferences::initializeApplicationSupportFolder() {
         maker = resources;
         engine = resources + u'/' + name + u'/';
     };
+    // The folder the user is told about, also when the resources stand in.
+    QString told;
+    std::optional<QString> failure;
+    const auto fail = [&](const QString& what, const QString& reason) {
+        failure = QStringLiteral("The OCR support folder \"") + told +
+                  QStringLiteral("\" could not be ") + what + QStringLiteral(": ") + reason + u'.';
+    };
     if (userData.isEmpty()) {
         qpl(QStringLiteral("NSApplicationSupportDirectory could not be found"));
         useResources();
+        told = engine.chopped(1);
     } else {
         maker = userData + QStringLiteral("/Borvane");
         engine = userData + QStringLiteral("/Borvane/") + name + u'/';
         // Tested without the trailing "/", so that a plain file standing at the
         // engine folder's place counts as present (and then fails the listing).
-        const QString enginePath = engine.chopped(1);
-        if (!QFileInfo::exists(enginePath) && !QDir().mkpath(enginePath)) useResources();
+        told = engine.chopped(1);
+        if (!QFileInfo::exists(told)) {
+            if (const auto reason = platform::FileWrites::makeFolder(told)) {
+                fail(QStringLiteral("created"), *reason);
+                useResources();
+            }
+        }
     }
     setBorvaneSupportFolderURL(QUrl::fromLocalFile(maker));
 
     const QFileInfo engineInfo(engine);
     if (!engineInfo.isDir() || !engineInfo.isReadable() || !engineInfo.isExecutable()) {
         qpl(QStringLiteral("couldn't get contents of tesseractSupportFolderURL"));
+        // The resources standing in hold no engine folder: the failure to
+        // make the user's is what the user needs to know.
+        if (!failure && engine.chopped(1) == told) {
+            const QFileInfo there(told);
+            const int error = !there.exists() ? ENOENT : !there.isDir() ? ENOTDIR : EACCES;
+            fail(QStringLiteral("read"), platform::FileWrites::reason(error));
+        }
+        setSupportFolderOutcome(told, failure);
         return;
     }
     const QStringList present = QDir(engine).entryList(QDir::AllEntries | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);
 
-    const CommandRunner run = commandRunner();
-    std::optional<QUrl> archive;
-    bool archiveLookedUp = false;
+    QList<SupportFolderUnpacking::Entry> missing;
     for (const QString& entry : requiredSupportEntries()) {
         const QString itemName = QString(entry).remove(u'/');
-        QString pattern = name + entry + u'*';
-        if (present.contains(itemName)) {
+        if (!present.contains(itemName)) {
+            missing.append({itemName, name + entry + u'*'});
+        } else if (entry == u"/tessdata/" && lacksLanguageData(engine + itemName)) {
             // A language folder left without any language data gets the
             // bundled data again, as a missing one does; the rest of it stays
             // as the user has it.
-            if (entry != u"/tessdata/" || !lacksLanguageData(engine + itemName)) continue;
-            pattern = name + entry + QStringLiteral("*.traineddata");
+            missing.append({itemName, name + entry + QStringLiteral("*.traineddata"), true});
         }
-        if (!archiveLookedUp) {
-            archive = urlOfApp(name + QStringLiteral(".zip"));
-            archiveLookedUp = true;
-            if (!archive) {
-                // Nothing can be unpacked; the next call tries again.
-                qpl(QStringLiteral("OCR support archive could not be found"));
-                return;
-            }
-        }
-        run(QStringLiteral("unzip"),
-            {QStringLiteral("-uoq"), archive->toLocalFile(), pattern, QStringLiteral("-d"), maker});
     }
+    if (!missing.isEmpty()) {
+        const std::optional<QUrl> archive = urlOfApp(name + QStringLiteral(".zip"));
+        if (!archive) {
+            // Nothing can be unpacked; the next call tries again.
+            qpl(QStringLiteral("OCR support archive could not be found"));
+        } else if (const auto reason =
+                       SupportFolderUnpacking(engine, name, archive->toLocalFile(), commandRunner())
+                           .unpack(missing)) {
+            fail(QStringLiteral("completed"), *reason);
+        }
+    }
+    setSupportFolderOutcome(told, failure);
 }

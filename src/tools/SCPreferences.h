@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "tools/PreferenceStore.h"
+#include "tools/SupportFolderUnpacking.h"
 
 // The application's one preferences object: the two stored dictionaries with
 // their defaults, where the carried tools lie and the OCR support folder.
@@ -23,10 +24,9 @@ class SCPreferences : public QObject {
                    setToolTipsMenuItemTitle NOTIFY toolTipsMenuItemTitleChanged)
 
   public:
-    // Runs a system command by name and hands back its text (the command
-    // runner's contract); replaceable for the support folder set-up.
-    using CommandRunner =
-        std::function<std::optional<QString>(const QString& command, const QStringList& options)>;
+    // Runs a system command by name and hands back its result; replaceable
+    // for the support folder set-up.
+    using CommandRunner = SupportFolderUnpacking::Runner;
 
     // Without a store the user's settings file is used.
     explicit SCPreferences(std::shared_ptr<PreferenceStore> store = nullptr);
@@ -60,14 +60,26 @@ class SCPreferences : public QObject {
     // At launch: load, then set up the OCR support folder.
     void initializePreferences();
     void loadPreferencesFromDefaults();
-    void savePreferencesToDefaults();
+    // Writes both dictionaries; where and why they could not be kept for the
+    // next run, the first failure. They stay in use either way.
+    std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults();
 
     // Finds or makes the maker's support folder and unpacks every missing
     // entry of the OCR engine folder from the application's archive, and the
-    // archive's language data into a language folder that holds none.
+    // archive's language data into a language folder that holds none. An
+    // entry stands under its name only once it is complete.
     void initializeApplicationSupportFolder();
 
-    // The runner that unpacks the archive; doUnixCommand unless replaced.
+    // The OCR engine folder as the user knows it: in the user's data folder,
+    // also when it could not be made there and the resources stand in.
+    // Empty before the first set-up.
+    QString ocrSupportFolder() const;
+    // What kept the last set-up from making or completing that folder, with
+    // the folder and the system's reason, as a sentence; none when it is in
+    // place (a missing archive is only logged).
+    std::optional<QString> supportFolderFailure() const;
+
+    // The runner that unpacks the archive; runUnixCommand unless replaced.
     void setCommandRunner(CommandRunner runner);
 
     // The engine folder's required entries, in the order they are checked.
@@ -78,6 +90,7 @@ class SCPreferences : public QObject {
 
   private:
     CommandRunner commandRunner() const;
+    void setSupportFolderOutcome(const QString& folder, const std::optional<QString>& failure);
 
     mutable std::mutex mutex_;
     std::shared_ptr<PreferenceStore> preferenceDefaults_;
@@ -88,4 +101,6 @@ class SCPreferences : public QObject {
     std::optional<QVariantMap> guiSettingsDictionary_;
     std::optional<QVariantMap> preferencePanelDictionary_;
     CommandRunner commandRunner_;
+    QString ocrSupportFolder_;
+    std::optional<QString> supportFolderFailure_;
 };

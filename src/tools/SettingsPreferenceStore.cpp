@@ -1,6 +1,10 @@
 #include "tools/SettingsPreferenceStore.h"
 
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+
+#include "platform/FileWrites.h"
 
 namespace {
 
@@ -9,29 +13,48 @@ QString defaultFilePath() {
            QStringLiteral("/Borvane/Quillmar.conf");
 }
 
+// What QSettings writes is a few hundred bytes; a trial of some pages finds
+// a disk as full as the write did.
+constexpr qint64 kTrialBytes = 64 * 1024;
+
 }  // namespace
 
 SettingsPreferenceStore::SettingsPreferenceStore() : SettingsPreferenceStore(defaultFilePath()) {}
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString& filePath)
-    : settings_(filePath, QSettings::IniFormat) {}
+    : filePath_(QSettings(filePath, QSettings::IniFormat).fileName()) {}
 
 QVariant SettingsPreferenceStore::value(const QString& key) const {
     std::lock_guard lock(mutex_);
-    return settings_.value(key);
+    return QSettings(filePath_, QSettings::IniFormat).value(key);
 }
 
 void SettingsPreferenceStore::setValue(const QString& key, const QVariant& value) {
     std::lock_guard lock(mutex_);
+    QSettings settings(filePath_, QSettings::IniFormat);
     if (value.isValid())
-        settings_.setValue(key, value);
+        settings.setValue(key, value);
     else
-        settings_.remove(key);
+        settings.remove(key);
     // Written out at once so that a later crash cannot lose a confirmed change.
-    settings_.sync();
+    settings.sync();
+    if (settings.status() == QSettings::NoError) {
+        lastWriteFailure_.reset();
+        return;
+    }
+    // QSettings tells only that it failed; the same steps tried again tell
+    // the system's reason. The file it could not replace stays as it was.
+    const qint64 size = QFileInfo(filePath_).size();
+    lastWriteFailure_ = WriteFailure{
+        filePath_, platform::FileWrites::whyNotReplaceable(filePath_, std::max(size, kTrialBytes))
+                       .value_or(QString())};
+}
+
+std::optional<PreferenceStore::WriteFailure> SettingsPreferenceStore::lastWriteFailure() const {
+    std::lock_guard lock(mutex_);
+    return lastWriteFailure_;
 }
 
 QString SettingsPreferenceStore::filePath() const {
-    std::lock_guard lock(mutex_);
-    return settings_.fileName();
+    return filePath_;
 }

@@ -6,7 +6,10 @@
 #include "tools/PreferenceStore.h"
 
 // The application's real store: a settings file in the user's configuration
-// folder ("Borvane/Quillmar.conf" there), or the given file.
+// folder ("Borvane/Quillmar.conf" there), or the given file. Each call works
+// through a QSettings of its own: they share the file's values within the
+// process, and a QSettings keeps the first failure it met for ever, so only
+// a fresh one tells whether this write failed.
 class SettingsPreferenceStore : public PreferenceStore {
   public:
     SettingsPreferenceStore();
@@ -14,10 +17,12 @@ class SettingsPreferenceStore : public PreferenceStore {
 
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
+    std::optional<WriteFailure> lastWriteFailure() const override;
 
     QString filePath() const;
 
   private:
     mutable std::mutex mutex_;
-    mutable QSettings settings_;
+    const QString filePath_;
+    std::optional<WriteFailure> lastWriteFailure_;
 };

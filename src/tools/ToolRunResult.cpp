@@ -34,6 +34,15 @@ ToolRunResult ToolRunResult::fromChild(const platform::ChildProcess::Result& chi
     return result;
 }
 
+ToolRunResult ToolRunResult::exited(int status, std::optional<QByteArray> output) {
+    ToolRunResult result;
+    result.started = true;
+    result.exitStatus = status;
+    result.output = std::move(output);
+    result.outcome = platform::ChildProcess::Outcome::Exited;
+    return result;
+}
+
 ToolRunResult runToolProcess(const QString& program, const QStringList& arguments,
                              const std::optional<platform::EnvironmentDictionary>& environment,
                              const ToolRunLimits& limits) {

@@ -30,6 +30,9 @@ struct ToolRunResult {
 
     // Applies the rule to a finished child.
     static ToolRunResult fromChild(const platform::ChildProcess::Result& child);
+    // A run that exited with the status and gave the chosen stream, as a
+    // stand-in for the tool reports it.
+    static ToolRunResult exited(int status, std::optional<QByteArray> output = std::nullopt);
 };
 
 // Bytes as UTF-8, else as ASCII; none when they are neither. ASCII here

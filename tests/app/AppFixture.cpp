@@ -82,7 +82,7 @@ void AppFixture::SetUp() {
     options.preferenceStore = store;
     options.supportCommandRunner = [this](const QString& command, const QStringList& arguments) {
         supportCommands.append(command + " " + arguments.join(' '));
-        return std::optional<QString>(QString());
+        return ToolRunResult::exited(0);
     };
     options.importerFactory = [] { return std::make_shared<FakeImporter>(); };
     options.panels = std::move(panelsOwned);

@@ -32,6 +32,8 @@
 #include "formatting/SCStyle.h"
 #include "platform/TemporaryFolder.h"
 #include "support/EventLoop.h"
+#include "support/FileListing.h"
+#include "support/SmallFileSystem.h"
 
 namespace {
 
@@ -275,6 +277,44 @@ TEST_F(Export, AFailedWriteShowsItsSheetWithTheReason) {
             << answered->informativeText.toStdString();
         EXPECT_EQ(answered->modality, Qt::WindowModal);
         EXPECT_FALSE(QFileInfo::exists(row.target));
+    }
+}
+
+// On a real full and a real read-only disk, where mounting one is allowed:
+// the sheet gives the system's reason, for an export to disk and one handed
+// to a companion application alike, and the old file stays. (A small
+// document on a full disk once replaced the old file with an empty one.)
+TEST_F(Export, TheSheetGivesTheSystemsReasonForAFailedWrite) {
+    testsupport::SmallFileSystem disk(path("disk"), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    auto* controller = openLoaded("Film.srt", 3);
+    const QString old = writeFile("disk/Film.export.srt", "old");
+    temporaryFolder->set(makeFolder("disk/tmp"));
+    ASSERT_TRUE(disk.fill());
+    for (const bool readOnly : {false, true}) {
+        if (readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        }
+        const QString reason = readOnly ? "Read-only file system" : "No space left on device";
+        for (const QString destination : {"Disk", "Lodestra"}) {
+            SCOPED_TRACE((reason + " " + destination).toStdString());
+            controller->setExportDestination(destination);
+            workspace->calls.clear();
+            if (destination == "Disk") panels->saveAnswers.push_back(old);
+            QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                              Qt::LeftButton);
+            const auto answered = answerBox("OK");
+            ASSERT_TRUE(answered);
+            EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+            EXPECT_TRUE(
+                answered->informativeText.contains(" could not be written: " + reason + "."))
+                << answered->informativeText.toStdString();
+            EXPECT_EQ(readFile(old), "old");
+            EXPECT_TRUE(workspace->calls.isEmpty());
+            EXPECT_EQ(testsupport::filesBelow(path("disk")),
+                      (QStringList{"Film.export.srt", "filler"}));
+        }
     }
 }
 

@@ -100,6 +100,57 @@ TEST_F(OcrFailure, TheWindowSaysWhyNoLineCouldBeRead) {
     }
 }
 
+// An engine that cannot run is named in the support folder where the user
+// finds it, also when that folder could not be made and the resources stood
+// in: not a path among the resources, and not the advice to reinstall a
+// language, which cannot help.
+TEST_F(OcrFailure, AMissingEngineNamesTheSupportFolder) {
+    const QString engine = path("data/Borvane/tesseract304");
+    const QString film = twoLineFilm();
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        QString words;
+    } cases[] = {
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(engine + "/tesseract")); },
+         "tesseract is missing from the OCR support folder \"" + engine + "\"."},
+        {"emptied",
+         [&] {
+             QFile program(engine + "/tesseract");
+             ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+             program.setPermissions(program.permissions() | QFile::ExeOwner);
+         },
+         "tesseract in the OCR support folder \"" + engine + "\" could not be started."},
+        {"support folder not made",
+         [&] {
+             writeFile("blocked", "a file where the data folder should be");
+             appPaths->set({.bundleFolder = path("app/bin"),
+                            .resourcesFolder = QStringLiteral(QUILLMAR_RESOURCES),
+                            .userDataFolder = path("blocked/data")});
+             delegate->appPreferences()->initializeApplicationSupportFolder();
+         },
+         "The OCR support folder \"" + path("blocked/data/Borvane/tesseract304") +
+             "\" could not be created: Not a directory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        open(film);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+        EXPECT_EQ(answered->informativeText,
+                  "The OCR engine could not be started:\n\n" + c.words +
+                      "\n\nQuillmar sets up this folder when it starts and puts back what is "
+                      "missing from it: quit Quillmar and start it again (first remove a damaged "
+                      "part from the folder).");
+        EXPECT_FALSE(answered->informativeText.contains(QStringLiteral(QUILLMAR_RESOURCES)));
+        ASSERT_TRUE(
+            testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
+        collect();
+    }
+}
+
 // When ffmpeg took no picture, the window names it, in its own words.
 TEST_F(OcrFailure, TheWindowSaysWhenNoPictureCouldBeTaken) {
     breakFfmpeg();

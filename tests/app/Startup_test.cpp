@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -15,6 +16,7 @@
 #include "app/StartWindow.h"
 #include "document/SCSubtitle.h"
 #include "platform/ValueTransformer.h"
+#include "preferences/SCPreferencesController.h"
 #include "preferences/SCToolTips.h"
 #include "support/EventLoop.h"
 #include "support/FileListing.h"
@@ -107,6 +109,61 @@ TEST_F(Startup, AFileGivenAtLaunchOpensWithoutAPanel) {
     AppFixture::drain(1300);
     EXPECT_TRUE(panels->openPanels.isEmpty());
     EXPECT_FALSE(delegate->startWindow() && delegate->startWindow()->isVisible());
+}
+
+// An OCR support folder that cannot be made is told once, as the program
+// starts: on the start window, or on the document window opened at launch,
+// with the folder and the system's reason. The Open panel waits for it.
+class StartupWithoutSupportFolder : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        writeFile("blocked", "a file where the data folder should be");
+        appPaths->set({.bundleFolder = path("app/bin"),
+                       .resourcesFolder = path("resources"),
+                       .userDataFolder = path("blocked/data")});
+        startDelegate();
+    }
+    // Answers the start's sheet, shown on `window`.
+    void expectToldOn(QWidget* window) {
+        ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+        ASSERT_EQ(shownBoxes().size(), 1);
+        EXPECT_EQ(shownBoxes().first()->parentWidget(), window);
+        // Past the launch check: no panel has come over the sheet.
+        AppFixture::drain(1300);
+        EXPECT_TRUE(panels->openPanels.isEmpty());
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Set Up Its OCR Support Folder");
+        EXPECT_EQ(answered->informativeText,
+                  "The OCR support folder \"" + path("blocked/data/Borvane/tesseract304") +
+                      "\" could not be created: Not a directory. Picture subtitles cannot be "
+                      "read until the folder is complete; Quillmar tries again when it starts.");
+        EXPECT_EQ(answered->modality, Qt::WindowModal);
+    }
+    // The preferences window sets the folder up again, and says nothing.
+    void expectNothingMoreTold() {
+        delegate->preferencesController()->openPreferencesPanel();
+        AppFixture::drain(100);
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        delegate->preferencesController()->cancelPreferencesButton();
+    }
+};
+
+TEST_F(StartupWithoutSupportFolder, TheStartWindowSaysSoAndThenThePanelComes) {
+    delegate->applicationDidFinishLaunching();
+    expectToldOn(delegate->startWindow());
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !panels->openPanels.isEmpty(); }));
+    panels->answerOpenPanel(false);
+    expectNothingMoreTold();
+}
+
+TEST_F(StartupWithoutSupportFolder, TheDocumentOpenedAtLaunchSaysSo) {
+    SCMainWindowController* controller = open(writeFile("Film.srt", srtOfLines(1)));
+    delegate->applicationDidFinishLaunching();
+    expectToldOn(controller->window());
+    EXPECT_TRUE(panels->openPanels.isEmpty());
+    expectNothingMoreTold();
 }
 
 TEST_F(Startup, OnePathTwiceGivesTwoWindowsAndAMissingFileIsStillOpened) {

@@ -194,6 +194,52 @@ TEST_F(SCSubtitleWrite, ExportsToANewPrivateTemporaryFile) {
     EXPECT_EQ(QDir(path("private")).entryList(QDir::Files).size(), before);
 }
 
+// A disk that fills up while the export is written: the write fails with
+// the system's reason, the old file stays, and nothing is left beside it.
+// A small document too, whose bytes a buffered write sent only as the file
+// closed, unchecked.
+TEST_F(SCSubtitleWrite, AFullDiskFailsWithTheSystemsReason) {
+    testsupport::ScopedTemporaryFolder folder(path("private"));
+    const struct {
+        const char* name;
+        std::shared_ptr<SCSubtitle> subtitle;
+        const char* encoding;  // MacKorean is written as one whole text
+        bool temporary;
+        qint64 room;  // bytes written before the disk is full
+    } cases[] = {
+        {"a few bytes", loaded("lf.srt", subtitleTypes::srt), "UTF8", false, 0},
+        {"in pieces, part-way", generated(false), "UTF8", false, 100000},
+        {"the whole text, part-way", loaded("lf.srt", subtitleTypes::srt), "MacKorean", false, 20},
+        {"a temporary export", loaded("lf.srt", subtitleTypes::srt), "UTF8", true, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile old(path("keep.srt"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old contents");
+        }
+        testsupport::ScopedLogCapture log;
+        {
+            testsupport::ScopedFileWrites full(testsupport::diskFullAfter(c.room));
+            if (c.temporary)
+                EXPECT_FALSE(c.subtitle->exportTempSubtitleWithEncoding(c.encoding));
+            else
+                EXPECT_EQ(c.subtitle->writeSubToURL(url("keep.srt"), c.encoding),
+                          resultTypes::error);
+        }
+        testsupport::drainMainQueue();
+        const DocumentFailure failure = c.subtitle->lastFailure();
+        EXPECT_EQ(failure.kind, DocumentFailure::Kind::unwritable)
+            << failure.description().toStdString();
+        EXPECT_EQ(failure.detail, "No space left on device");
+        EXPECT_EQ(contentsOf(path("keep.srt")), "old contents");
+        EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"keep.srt"});
+        EXPECT_EQ(QDir(path("private")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 TEST_F(SCSubtitleWrite, SRTToASSToSRTKeepsEveryTimeAndText) {
     const auto first = loaded("odd-times.srt", subtitleTypes::srt);
     first->setCurrentExportFileType(subtitleTypes::ass);

@@ -1,6 +1,7 @@
 // The line converter's picture grab and OCR with fake tools in scratch tools
 // and support folders.
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QList>
 
@@ -238,8 +239,13 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
         {"no text file", "exit 0", "", "tesseract ended without writing its text."},
         {"a text file that cannot be read", "mkdir \"$2.txt\"", "",
          "tesseract's text could not be read: file to open is a directory"},
-        {"not executable", "", "", "tesseract could not be started: " + engine},
-        {"missing", std::nullopt, "", "tesseract is missing: " + engine},
+        // Named by the support folder the engine lives in.
+        {"not executable", "", "",
+         "tesseract in the OCR support folder \"" + QFileInfo(engine).absolutePath() +
+             "\" could not be started."},
+        {"missing", std::nullopt, "",
+         "tesseract is missing from the OCR support folder \"" + QFileInfo(engine).absolutePath() +
+             "\"."},
     };
     for (const Case& c : cases) {
         QFile::remove(engine);

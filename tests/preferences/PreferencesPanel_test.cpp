@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +15,8 @@
 #include "preferences/LanguagePopover.h"
 #include "preferences/PreferencesWindow.h"
 #include "support/EventLoop.h"
+#include "support/SmallFileSystem.h"
+#include "tools/SettingsPreferenceStore.h"
 
 namespace {
 
@@ -272,6 +275,74 @@ TEST_F(PreferencesPanel, OKWithoutTheConfigsFolderKeepsTheWindowOpen) {
 
     control<QPushButton>("cancelPreferencesButton")->click();
     EXPECT_FALSE(controller->window()->isVisible());
+}
+
+// Preferences that cannot be written out: a sheet on the window names the
+// file and the system's reason and says that the new values apply until
+// Quillmar quits; the old file stays as it was, and the values are in use.
+class PreferencesNotSaved : public PreferencesPanel {
+  protected:
+    void useSettingsFile(const QString& file) {
+        settingsFile = file;
+        preferences->setPreferenceDefaults(std::make_shared<SettingsPreferenceStore>(file));
+    }
+    QByteArray settingsBytes() const {
+        QFile in(settingsFile);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+    // Chooses the export encoding and presses OK.
+    void confirmExportEncoding(const QString& encoding) {
+        controller->openPreferencesPanel();
+        auto* exports = control<QComboBox>("exportEncodingPopUp");
+        exports->setCurrentIndex(exports->findText(encoding));
+        emit exports->activated(exports->currentIndex());
+        control<QPushButton>("okPreferencesButton")->click();
+    }
+    void expectTold(const QString& encoding, const QString& reason) {
+        const QByteArray before = settingsBytes();
+        confirmExportEncoding(encoding);
+        QMessageBox* sheet = nullptr;
+        ASSERT_TRUE(testsupport::spinUntil([&] {
+            sheet = controller->window()->findChild<QMessageBox*>();
+            return sheet && sheet->isVisible();
+        }));
+        EXPECT_EQ(sheet->text(), "Quillmar Could Not Save Your Preferences");
+        EXPECT_EQ(sheet->informativeText(), "\"" + settingsFile +
+                                                "\" could not be written: " + reason +
+                                                ". The new values apply until Quillmar quits.");
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(controller->window()->isVisible());
+        sheet->buttons().first()->click();
+        EXPECT_TRUE(testsupport::spinUntil([&] { return !controller->window()->isVisible(); }));
+        EXPECT_EQ(settingsBytes(), before);
+        EXPECT_EQ(panel().value("exportEncoding"), encoding);
+        controller->openPreferencesPanel();
+        EXPECT_EQ(control<QComboBox>("exportEncodingPopUp")->currentText(), encoding);
+        control<QPushButton>("cancelPreferencesButton")->click();
+    }
+    QString settingsFile;
+};
+
+TEST_F(PreferencesNotSaved, WhereItsFolderCannotBeMade) {
+    writeFile(path("config"), "a file where the settings folder should be");
+    useSettingsFile(path("config/Borvane/Quillmar.conf"));
+    expectTold("UTF16LE", "Not a directory");
+}
+
+// A real full and a real read-only disk, where mounting one is allowed.
+TEST_F(PreferencesNotSaved, OnAFullOrReadOnlyDisk) {
+    testsupport::SmallFileSystem disk(path("config"), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    useSettingsFile(path("config/Quillmar.conf"));
+    confirmExportEncoding("MacRoman");
+    ASSERT_FALSE(controller->window()->isVisible());
+    ASSERT_TRUE(settingsBytes().contains("preferencePanelDictionary"));
+
+    ASSERT_TRUE(disk.fill());
+    expectTold("UTF16LE", "No space left on device");
+    ASSERT_TRUE(disk.makeReadOnly());
+    expectTold("WindowsLatin1", "Read-only file system");
 }
 
 TEST_F(PreferencesPanel, CancelClosesThePopoverAndDiscardsTheEdits) {

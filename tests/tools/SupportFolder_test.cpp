@@ -1,10 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include "ToolsFixture.h"
 #include "platform/AppPaths.h"
 #include "platform/LogSink.h"
+#include "support/FileListing.h"
+#include "support/SmallFileSystem.h"
 #include "tools/CommandRunner.h"
 #include "tools/SCPreferences.h"
 
@@ -24,15 +27,23 @@ class SupportFolderSetUp : public ToolsFixture {
         dataHome = makeFolder("data");
         appPaths.set({.resourcesFolder = resources, .userDataFolder = dataHome});
         preferences->setCommandRunner([this](const QString& command, const QStringList& options) {
-            runs.append(command + u' ' + options.join(u'|'));
-            return std::optional<QString>();
+            // Where unzip unpacks: a hidden folder of the run's own inside
+            // the engine folder, gone once the set-up has ended.
+            QStringList shown = options;
+            const QFileInfo into(shown.value(4));
+            if (into.fileName().startsWith(".unpacking-"))
+                shown[4] = into.absolutePath() + "/<unpacking>";
+            runs.append(command + u' ' + shown.join(u'|'));
+            return ToolRunResult::exited(0);
         });
         capture.emplace(&platform::LogSink::setCaptureHook,
                         [this](const QString& entry) { logged.append(entry); });
     }
 
-    QString expectedRun(const QString& pattern, const QString& into) const {
-        return "unzip -uoq|" + resources + "/tesseract304.zip|" + pattern + "|-d|" + into;
+    // `engine`: the engine folder unpacked into.
+    QString expectedRun(const QString& pattern, const QString& engine) const {
+        return "unzip -uoq|" + resources + "/tesseract304.zip|" + pattern + "|-d|" + engine +
+               "/<unpacking>";
     }
     QString engine() const { return dataHome + "/Borvane/tesseract304"; }
 
@@ -53,9 +64,11 @@ TEST_F(SupportFolderSetUp, FirstStartUnpacksEveryEntryInOrder) {
          {"tesseract304/jpeg/*", "tesseract304/leptonica/*", "tesseract304/lib/*",
           "tesseract304/libpng/*", "tesseract304/libtiff/*", "tesseract304/tessdata/*",
           "tesseract304/tesseract*"})
-        expected.append(expectedRun(pattern, dataHome + "/Borvane"));
+        expected.append(expectedRun(pattern, engine()));
     EXPECT_EQ(runs, expected);
     EXPECT_TRUE(logged.isEmpty());
+    EXPECT_EQ(QDir(engine()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 struct PresentCase {
@@ -81,7 +94,7 @@ TEST_P(SupportFolderEntries, UnpacksOnlyWhatIsMissing) {
 
     QStringList expected;
     for (const QString& pattern : c.expectedPatterns)
-        expected.append(expectedRun(pattern, dataHome + "/Borvane"));
+        expected.append(expectedRun(pattern, engine()));
     EXPECT_EQ(runs, expected);
 }
 
@@ -126,7 +139,7 @@ TEST_F(SupportFolderSetUp, WithoutAUserDataFolderTheResourcesTakeItsPlace) {
     EXPECT_EQ(logged, QStringList{"!!!! NSApplicationSupportDirectory could not be found"});
     EXPECT_EQ(preferences->borvaneSupportFolderURL(), QUrl::fromLocalFile(resources));
     ASSERT_EQ(runs.size(), 6);
-    EXPECT_EQ(runs.first(), expectedRun("tesseract304/jpeg/*", resources));
+    EXPECT_EQ(runs.first(), expectedRun("tesseract304/jpeg/*", resources + "/tesseract304"));
     EXPECT_FALSE(QFileInfo::exists(dataHome + "/Borvane"));
 }
 
@@ -135,12 +148,13 @@ TEST_F(SupportFolderSetUp, AFileInTheWayOfTheEngineFolder) {
         const char* what;
         QString file;    // written in the way, relative to the scratch folder
         bool fallsBack;  // the resources take the maker folder's place
+        QString failure;
     } cases[] = {
         // The maker folder is a file: the engine folder cannot be made.
-        {"maker folder", "data/Borvane", true},
+        {"maker folder", "data/Borvane", true, "created"},
         // Something exists at the engine folder's place, so nothing is made;
         // being a file, it cannot be listed.
-        {"engine folder", "data/Borvane/tesseract304", false},
+        {"engine folder", "data/Borvane/tesseract304", false, "read"},
     };
     for (const auto& c : cases) {
         QDir(path("data")).removeRecursively();
@@ -153,8 +167,14 @@ TEST_F(SupportFolderSetUp, AFileInTheWayOfTheEngineFolder) {
                   QUrl::fromLocalFile(c.fallsBack ? resources : dataHome + "/Borvane"))
             << c.what;
         // The resources hold no engine folder either: nothing can be listed.
-        EXPECT_EQ(logged, QStringList{"!!!! couldn't get contents of tesseractSupportFolderURL"})
+        // What the user is told names the folder in the user's data.
+        const QString failure = "The OCR support folder \"" + engine() + "\" could not be " +
+                                c.failure + ": Not a directory.";
+        EXPECT_EQ(logged, (QStringList{"!!!! couldn't get contents of tesseractSupportFolderURL",
+                                       "!!!! " + failure}))
             << c.what;
+        EXPECT_EQ(preferences->supportFolderFailure(), failure) << c.what;
+        EXPECT_EQ(preferences->ocrSupportFolder(), engine()) << c.what;
         EXPECT_TRUE(runs.isEmpty()) << c.what;
         EXPECT_TRUE(QFileInfo(path(c.file)).isFile()) << c.what;
     }
@@ -175,7 +195,104 @@ class SupportFolderFromArchive : public ToolsFixture {
         appPaths.set({.userDataFolder = path("data")});
     }
     QString engine() const { return path("data/Borvane/tesseract304"); }
+
+    // What the archive holds, unpacked at once by the real unzip: each
+    // file's bytes by its path in the engine folder.
+    QMap<QString, QByteArray> bundled() const {
+        const QString archive = platform::AppPaths::resourcesFolder() + "/tesseract304.zip";
+        EXPECT_TRUE(runUnixCommand("unzip", {"-oq", archive, "-d", path("reference")}).succeeded());
+        QMap<QString, QByteArray> files;
+        const QString root = path("reference/tesseract304");
+        for (const QString& file : testsupport::filesBelow(root)) {
+            QFile in(root + u'/' + file);
+            EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+            files.insert(file, in.readAll());
+        }
+        return files;
+    }
+
+    // No file stands in the engine folder with part of its bytes, and
+    // nothing is left of the folders unpacked into.
+    void expectNoPartialFile(const QMap<QString, QByteArray>& whole) const {
+        for (const QString& file : testsupport::filesBelow(engine())) {
+            QFile in(engine() + u'/' + file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            EXPECT_TRUE(whole.contains(file) && bytes == whole.value(file))
+                << file.toStdString() << " holds " << bytes.size() << " of "
+                << whole.value(file).size() << " bytes";
+        }
+        EXPECT_EQ(QDir(engine()).entryList({".unpacking-*"}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+    }
+    QStringList entriesPresent() const {
+        QStringList present;
+        for (const QString& entry : kAllEntries)
+            if (QFileInfo::exists(engine() + u'/' + entry)) present.append(entry);
+        return present;
+    }
 };
+
+// unzip stopped by a full disk inside an entry leaves that entry's file cut
+// short and ends with its status for it, as the real one does: the entry
+// stays missing, the others are unpacked whole, the start says why once, and
+// the next set-up with room completes the folder.
+TEST_F(SupportFolderFromArchive, AnUnpackingCutShortLeavesNoPartOfAnEntry) {
+    const QMap<QString, QByteArray> whole = bundled();
+    int runs = 0;
+    preferences->setCommandRunner([&runs](const QString& command, const QStringList& options) {
+        ++runs;
+        ToolRunResult run = runUnixCommand(command, options);
+        if (options.value(2) != "tesseract304/tessdata/*") return run;
+        QFile cut(options.value(4) + "/tesseract304/tessdata/osd.traineddata");
+        EXPECT_TRUE(cut.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(cut.resize(77824));
+        return ToolRunResult::exited(50, "osd.traineddata:  write error (disk full?).");
+    });
+    testsupport::ScopedLogCapture log;
+
+    preferences->initializeApplicationSupportFolder();
+
+    EXPECT_EQ(runs, 7);
+    EXPECT_EQ(entriesPresent(),
+              (QStringList{"jpeg", "leptonica", "lib", "libpng", "libtiff", "tesseract"}));
+    expectNoPartialFile(whole);
+    const QString failure = "The OCR support folder \"" + engine() +
+                            "\" could not be completed: No space left on device.";
+    EXPECT_EQ(preferences->supportFolderFailure(), failure);
+    EXPECT_EQ(log.entries(), QStringList{"!!!! " + failure});
+
+    preferences->setCommandRunner({});
+    preferences->initializeApplicationSupportFolder();
+
+    EXPECT_EQ(testsupport::filesBelow(engine()), whole.keys());
+    expectNoPartialFile(whole);
+    EXPECT_EQ(preferences->supportFolderFailure(), std::nullopt);
+}
+
+// The same on a real disk of 4 MiB, where mounting one is allowed: the
+// language data does not fit, and comes once the disk has room.
+TEST_F(SupportFolderFromArchive, AFullDiskThenOneWithRoom) {
+    const QMap<QString, QByteArray> whole = bundled();
+    testsupport::SmallFileSystem disk(path("data"), 4 << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+
+    preferences->initializeApplicationSupportFolder();
+
+    EXPECT_FALSE(entriesPresent().contains("tessdata"));
+    expectNoPartialFile(whole);
+    EXPECT_EQ(preferences->supportFolderFailure(),
+              "The OCR support folder \"" + engine() +
+                  "\" could not be completed: No space left on device.");
+
+    ASSERT_TRUE(disk.resize(64 << 20));
+    preferences->initializeApplicationSupportFolder();
+
+    EXPECT_EQ(testsupport::filesBelow(engine()), whole.keys());
+    expectNoPartialFile(whole);
+    EXPECT_EQ(preferences->supportFolderFailure(), std::nullopt);
+}
 
 TEST_F(SupportFolderFromArchive, FirstStartThenOneMissingEntry) {
     ASSERT_TRUE(QFileInfo::exists(platform::AppPaths::resourcesFolder() + "/tesseract304.zip"));
@@ -191,7 +308,7 @@ TEST_F(SupportFolderFromArchive, FirstStartThenOneMissingEntry) {
     QStringList runs;
     preferences->setCommandRunner([&runs](const QString& command, const QStringList& options) {
         runs.append(options.value(2));
-        return doUnixCommand(command, options);
+        return runUnixCommand(command, options);
     });
     preferences->initializeApplicationSupportFolder();
     EXPECT_EQ(runs, QStringList{"tesseract304/tessdata/*"});

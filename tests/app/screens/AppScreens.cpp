@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     AppDelegate::Options options;
     options.preferenceStore = std::make_shared<InMemoryPreferenceStore>();
     options.supportCommandRunner = [](const QString&, const QStringList&) {
-        return std::optional<QString>(QString());
+        return ToolRunResult::exited(0);
     };
     AppDelegate delegate(std::move(options));
     delegate.awakeFromNib();

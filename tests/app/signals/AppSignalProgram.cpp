@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     AppDelegate::Options options;
     options.preferenceStore = std::make_shared<InMemoryPreferenceStore>();
     options.supportCommandRunner = [](const QString&, const QStringList&) {
-        return std::optional<QString>(QString());
+        return ToolRunResult::exited(0);
     };
     // A stop that waits as long as a hang: the tests then choose when it
     // ends, by a second signal.

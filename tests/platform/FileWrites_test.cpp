@@ -1,0 +1,116 @@
+#include "platform/FileWrites.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <deque>
+
+#include "support/PlatformOverrides.h"
+#include "support/SmallFileSystem.h"
+
+using platform::FileWrites;
+
+namespace {
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The system's answers, one per write: a number of bytes taken (capped at
+// what was offered), or an error number when negative.
+platform::FileWrites::Overrides answering(std::deque<int> answers) {
+    auto left = std::make_shared<std::deque<int>>(std::move(answers));
+    return {.write = [left](int fd, const void* data, size_t size) -> ssize_t {
+        const int answer = left->empty() ? int(size) : left->front();
+        if (!left->empty()) left->pop_front();
+        if (answer < 0) {
+            errno = -answer;
+            return -1;
+        }
+        return ::write(fd, data, std::min(size, size_t(answer)));
+    }};
+}
+
+TEST(FileWrites, WritesEveryByteOrSaysWhyNot) {
+    QTemporaryDir scratch;
+    const struct {
+        const char* name;
+        std::deque<int> answers;
+        std::optional<QString> failure;
+        QByteArray written;
+    } cases[] = {
+        {"at once", {}, std::nullopt, "0123456789"},
+        {"in parts, interrupted", {3, -EINTR, 4, 1}, std::nullopt, "0123456789"},
+        {"disk full part-way", {6, -ENOSPC}, "No space left on device", "012345"},
+        {"nothing taken", {0}, "No space left on device", ""},
+        {"read-only file system", {-EROFS}, "Read-only file system", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratch.filePath("out");
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        {
+            testsupport::ScopedFileWrites writes(answering(c.answers));
+            EXPECT_EQ(FileWrites::writeAll(fd, "0123456789"), c.failure);
+        }
+        EXPECT_EQ(FileWrites::sync(fd), std::nullopt);
+        ::close(fd);
+        EXPECT_EQ(contentsOf(path), c.written);
+    }
+}
+
+// As root no permission bit stops a write: a file in a folder's place does.
+TEST(FileWrites, FoldersAndTrialsTellTheSystemsReason) {
+    QTemporaryDir scratch;
+    QFile plain(scratch.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    EXPECT_EQ(FileWrites::makeFolder(scratch.filePath("a/b/c")), std::nullopt);
+    EXPECT_TRUE(QFileInfo(scratch.filePath("a/b/c")).isDir());
+    EXPECT_EQ(FileWrites::makeFolder(scratch.filePath("a/b")), std::nullopt);
+    EXPECT_EQ(FileWrites::makeFolder(scratch.filePath("plain/b")), "Not a directory");
+    EXPECT_EQ(FileWrites::makeFolder(scratch.filePath("plain")), "Not a directory");
+
+    EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("a/b/file.conf"), 100), std::nullopt);
+    EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("plain/file.conf"), 100),
+              "Not a directory");
+    {
+        testsupport::ScopedFileWrites full(testsupport::diskFullAfter(10));
+        EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("a/file.conf"), 100),
+                  "No space left on device");
+    }
+    // The trials leave nothing behind.
+    EXPECT_EQ(QDir(scratch.filePath("a")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A real full and a real read-only file system, where mounting one is allowed.
+TEST(FileWrites, TrialsOnASmallFileSystem) {
+    QTemporaryDir scratch;
+    testsupport::SmallFileSystem disk(scratch.filePath("disk"), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    const QString file = scratch.filePath("disk/Quillmar.conf");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_EQ(FileWrites::whyNotReplaceable(file, 4096), std::nullopt);
+    ASSERT_TRUE(disk.fill());
+    EXPECT_EQ(FileWrites::whyNotReplaceable(file, 4096), "No space left on device");
+    ASSERT_TRUE(disk.makeReadOnly());
+    EXPECT_EQ(FileWrites::whyNotReplaceable(file, 4096), "Read-only file system");
+    EXPECT_EQ(FileWrites::makeFolder(scratch.filePath("disk/new")), "Read-only file system");
+    EXPECT_EQ(contentsOf(file), "old");
+}
+
+}  // namespace
