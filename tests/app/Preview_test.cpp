@@ -283,6 +283,9 @@ TEST_F(Preview, APlayerThatFailsAtOnceSaysWhyOnASheet) {
     controller->window()->close();
     collect();
     EXPECT_TRUE(delegate->openWindowControllers().isEmpty());
+    // The player's stop is noticed off the main thread: wait for it before
+    // the release, which a player left running would take to end by itself.
+    ASSERT_TRUE(testsupport::spinUntil([&] { return ffplay.gone(); }));
     ffplay.release();
     drain(200);
     EXPECT_FALSE(ffplay.ended());

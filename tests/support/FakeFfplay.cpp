@@ -1,8 +1,11 @@
 #include "support/FakeFfplay.h"
 
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace testsupport {
 
@@ -43,6 +46,7 @@ void FakeFfplay::install(const QString& program, const Behaviour& behaviour) con
 for a in "$@"; do printf '%s\0' "$a"; done > "$r/args"
 env -0 > "$r/env"
 pwd -P > "$r/cwd"
+echo $$ > "$r/pid"
 : > "$r/started"
 printf '%s' )" + quoted(behaviour.errorOutput) +
                         " >&2\n";
@@ -63,7 +67,7 @@ void FakeFfplay::release() const {
 }
 
 void FakeFfplay::forget() const {
-    for (const char* name : {"args", "env", "cwd", "started", "ended", "release"})
+    for (const char* name : {"args", "env", "cwd", "pid", "started", "ended", "release"})
         QFile::remove(recorded(name));
 }
 
@@ -77,6 +81,13 @@ bool FakeFfplay::started() const {
 
 bool FakeFfplay::ended() const {
     return QFileInfo::exists(recorded("ended"));
+}
+
+bool FakeFfplay::gone() const {
+    bool number = false;
+    const pid_t pid = QString::fromUtf8(read("pid")).trimmed().toInt(&number);
+    // Reaped: no process of that number is left (a zombie still answers).
+    return number && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 QStringList FakeFfplay::arguments() const {

@@ -38,10 +38,13 @@ class FakeFfplay {
     // Forgets what the last run recorded, and the release.
     void forget() const;
 
-    // A file of the record folder: "started", "ended", "args", "env", "cwd".
+    // A file of the record folder: "started", "ended", "args", "env", "cwd",
+    // "pid".
     QString recorded(const QString& name) const;
     bool started() const;
     bool ended() const;
+    // The last run's process has ended and been reaped, however it ended.
+    bool gone() const;
     QStringList arguments() const;
     platform::EnvironmentDictionary environment() const;
     QString workingFolder() const;
