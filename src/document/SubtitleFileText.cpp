@@ -6,6 +6,7 @@
 
 #include "encodings/myEncodings.h"
 #include "platform/IcuConverter.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -75,10 +76,16 @@ std::optional<QString> SubtitleFileText::read(const QString& path, const QString
         failure.kind = DocumentFailure::Kind::notAFile;
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure.kind = DocumentFailure::Kind::unreadableFile;
-        failure.detail = file.errorString();
+    // Opened without blocking and looked at once open: a pipe put in the
+    // file's place meanwhile is refused, not waited on.
+    QFile file;
+    platform::RegularFile::Kind kind;
+    if (!platform::RegularFile::openForReading(file, path, &kind, &failure.detail)) {
+        using Kind = platform::RegularFile::Kind;
+        failure.kind = kind == Kind::missing ? DocumentFailure::Kind::missingFile
+                       : kind == Kind::regular || kind == Kind::unknown
+                           ? DocumentFailure::Kind::unreadableFile
+                           : DocumentFailure::Kind::notAFile;
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();

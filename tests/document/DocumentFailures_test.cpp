@@ -6,6 +6,7 @@
 
 #include "DocumentFixtures.h"
 #include "support/PlatformOverrides.h"
+#include "support/ScratchFiles.h"
 
 using namespace documenttest;
 
@@ -30,6 +31,8 @@ TEST(DocumentFailures, EachFailureNamesItsCause) {
         {"missing file", Step::load, scratch.filePath("gone.srt"), "UTF8", K::missingFile, 0,
          false},
         {"folder", Step::load, scratch.filePath("folder.srt"), "UTF8", K::notAFile, 0, false},
+        {"named pipe", Step::load, testsupport::ScratchFiles(scratch.path()).makePipe("pipe.srt"),
+         "UTF8", K::notAFile, 0, false},
         {"undecodable", Step::load, fixture("latin1.srt").toLocalFile(), "UTF8", K::undecodable, 0,
          true},
         {"no readable line", Step::load,
