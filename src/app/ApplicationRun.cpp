@@ -2,7 +2,21 @@
 
 #include <QApplication>
 
+#include "platform/EndDeadline.h"
 #include "platform/TerminationSignals.h"
+
+namespace {
+
+// The end has begun, whatever began it (Quit, the start window closed, a
+// signal): a signal that comes now ends the program at once, and the end as
+// a whole has a bound, past which a worker stuck in a system call no longer
+// holds it (EndDeadline).
+void endBegins() {
+    platform::TerminationSignals::endAtOnceFromNowOn();
+    platform::EndDeadline::begin();
+}
+
+}  // namespace
 
 int runApplication(const QStringList& arguments, AppDelegate::Options options) {
     QApplication::setApplicationName(QStringLiteral("Quillmar"));
@@ -17,6 +31,7 @@ int runApplication(const QStringList& arguments, AppDelegate::Options options) {
     // question's), and none starts any more. Unlike QApplication::quit,
     // nothing is closed on the way: no window goes while one of its handlers
     // still runs below a loop, and no window asks.
+    QObject::connect(&delegate, &AppDelegate::terminateRequested, &delegate, endBegins);
     QObject::connect(
         &delegate, &AppDelegate::terminateRequested, &delegate, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
@@ -25,7 +40,7 @@ int runApplication(const QStringList& arguments, AppDelegate::Options options) {
     platform::TerminationSignals endSignals;
     QObject::connect(&endSignals, &platform::TerminationSignals::received, &delegate, [&delegate] {
         // A second signal does not wait for what the end waits for.
-        platform::TerminationSignals::endAtOnceFromNowOn();
+        endBegins();
         delegate.terminateOnSignal();
     });
     delegate.awakeFromNib();
@@ -38,6 +53,8 @@ int runApplication(const QStringList& arguments, AppDelegate::Options options) {
     delegate.applicationDidFinishLaunching();
 
     QApplication::exec();
+    endBegins();
     delegate.applicationWillTerminate();
+    platform::EndDeadline::cleanedUp();
     return 0;
 }

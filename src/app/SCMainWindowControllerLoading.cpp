@@ -13,9 +13,11 @@
 #include "common/AppVariables.h"
 #include "common/HelperFunctions.h"
 #include "common/SubtitleTypes.h"
+#include "common/VobSubPartner.h"
 #include "document/SCSubtitle.h"
 #include "editor/SCViewControllerASS.h"
 #include "editor/SCViewControllerSRT.h"
+#include "platform/RegularFile.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -55,12 +57,24 @@ void SCMainWindowController::windowDidLoad() {
         }
         if (const auto movie = SubtitleNeighbours::findPreviewMovie(file.filePath()))
             setPreviewFilePath(*movie);
+        // Nothing but a regular file is opened, by the load or by a tool: an
+        // open of a named pipe waits for a writer that may never come, and a
+        // device may never end.
+        const auto refusal = ok ? platform::RegularFile::refusal(file.filePath()) : std::nullopt;
+        if (refusal) {
+            showCanNotOpenSheet(*refusal);
+            return;
+        }
         if (type == subtitleTypes::vobsub &&
             !SubtitleNeighbours::hasVobSubPartner(file.filePath())) {
+            const auto odd = VobSubPartner::nonFileNamedAsPictureFileOf(file.filePath());
+            const auto oddRefusal = odd ? platform::RegularFile::refusal(*odd) : std::nullopt;
             const QString name = AppVariables::thisApplication.rawValue();
-            showCanNotOpenSheet("You appear to be opening a VobSub subtitle, but " + name +
-                                " could not find the matching " + QStringLiteral(".SUB") +
-                                " file in the directory.");
+            showCanNotOpenSheet(
+                oddRefusal ? QStringLiteral("The matching .SUB file cannot be read: ") + *oddRefusal
+                           : "You appear to be opening a VobSub subtitle, but " + name +
+                                 " could not find the matching " + QStringLiteral(".SUB") +
+                                 " file in the directory.");
             return;
         }
     }

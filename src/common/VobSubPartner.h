@@ -15,6 +15,12 @@ namespace VobSubPartner {
 // None when the folder holds no such file.
 std::optional<QString> pictureFileOf(const QString& indexPath);
 
+// Where the index has no picture file: the first entry named as one (as
+// pictureFileOf names them) that is something else once links are
+// followed, a folder, a named pipe, a socket or a device, to say why. None
+// when there is no such entry.
+std::optional<QString> nonFileNamedAsPictureFileOf(const QString& indexPath);
+
 // The index's path with ".sub" for its extension: where mkvmerge looks for
 // the picture file, whether or not it is there.
 QString plainPictureFileOf(const QString& indexPath);

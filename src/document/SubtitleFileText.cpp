@@ -1,15 +1,13 @@
 #include "document/SubtitleFileText.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "encodings/myEncodings.h"
 #include "platform/IcuConverter.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -64,16 +62,25 @@ std::optional<QByteArray> checked(const QString& text, const platform::StringEnc
     return std::nullopt;
 }
 
-// The system's words for why the path is no file to read: the error of
-// looking it up, or what it is instead.
-QString whyNoFile(const QString& path) {
-    struct stat status {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return QString::fromLocal8Bit(std::strerror(path.isEmpty() ? ENOENT : errno));
-    if (S_ISDIR(status.st_mode)) return QString::fromLocal8Bit(std::strerror(EISDIR));
-    if (S_ISFIFO(status.st_mode)) return QStringLiteral("Is a named pipe");
-    if (S_ISSOCK(status.st_mode)) return QStringLiteral("Is a socket");
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return QStringLiteral("Is a device");
+// The system's words for what stands at the path instead of a file to read.
+QString whyNoFile(platform::RegularFile::Kind kind) {
+    using Kind = platform::RegularFile::Kind;
+    switch (kind) {
+        case Kind::missing:
+            return QString::fromLocal8Bit(std::strerror(ENOENT));
+        case Kind::folder:
+            return QString::fromLocal8Bit(std::strerror(EISDIR));
+        case Kind::namedPipe:
+            return QStringLiteral("Is a named pipe");
+        case Kind::socket:
+            return QStringLiteral("Is a socket");
+        case Kind::device:
+            return QStringLiteral("Is a device");
+        case Kind::regular:
+        case Kind::unknown:
+        case Kind::other:
+            break;
+    }
     return {};
 }
 
@@ -83,21 +90,18 @@ std::optional<QString> SubtitleFileText::read(const QString& path, const QString
                                               DocumentFailure& failure) {
     failure = DocumentFailure{};
     failure.path = path;
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
-        failure.kind = DocumentFailure::Kind::missingFile;
-        failure.detail = whyNoFile(path);
-        return std::nullopt;
-    }
-    if (!info.isFile()) {
-        failure.kind = DocumentFailure::Kind::notAFile;
-        failure.detail = whyNoFile(path);
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure.kind = DocumentFailure::Kind::unreadableFile;
-        failure.detail = file.errorString();
+    // Opened without blocking and looked at once open: a pipe, whether it
+    // stood there from the start or was put in the file's place, is refused,
+    // not waited on.
+    QFile file;
+    platform::RegularFile::Kind kind;
+    if (!platform::RegularFile::openForReading(file, path, &kind, &failure.detail)) {
+        using Kind = platform::RegularFile::Kind;
+        failure.kind = kind == Kind::missing ? DocumentFailure::Kind::missingFile
+                       : kind == Kind::regular || kind == Kind::unknown
+                           ? DocumentFailure::Kind::unreadableFile
+                           : DocumentFailure::Kind::notAFile;
+        if (failure.detail.isEmpty()) failure.detail = whyNoFile(kind);
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();

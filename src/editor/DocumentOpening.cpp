@@ -13,6 +13,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OperationQueue.h"
+#include "platform/RegularFile.h"
 #include "tools/SCPreferences.h"
 
 namespace {
@@ -67,10 +68,11 @@ void showOpenFailure(SCMainViewController& view, const QString& reason = {}) {
         });
 }
 
-// The file's first bytes, for the charset detector.
+// The file's first bytes, for the charset detector; none of what is not a
+// regular file (the load then says what it is).
 QByteArray leadingBytes(const QUrl& url) {
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!platform::RegularFile::openForReading(file, url.toLocalFile())) return {};
     return file.read(256 * 1024);
 }
 
@@ -128,7 +130,9 @@ void showRereadFailure(QWidget* window, const DocumentFailure& failure,
         informative = reason + nothingChanged;
     } else if (failure.kind == Kind::notAFile) {
         message = QStringLiteral("The File Is No Longer a Regular File");
-        informative = reason + nothingChanged;
+        // What stands there now, as the open's sheet names it.
+        const auto refusal = platform::RegularFile::refusal(failure.path);
+        informative = (refusal ? *refusal + u' ' : reason) + nothingChanged;
     } else if (failure.kind == Kind::unreadableFile) {
         message = QStringLiteral("The File Can Not be Read");
         informative = reason + nothingChanged;
@@ -250,7 +254,12 @@ void DocumentOpening::openSubtitleURL(const QUrl& url) {
                     cycleInputEncodings(view, subtitle, shared, encoding, hasLines, true, readWith);
             if (result == resultTypes::error) {
                 if (!stopped(shared)) logLoadFailure(*subtitle);
-                onMain(view, [](SCMainViewController& v) { showOpenFailure(v); });
+                // What stands at the path when it is no regular file.
+                const QString reason =
+                    subtitle->lastFailure().kind == DocumentFailure::Kind::notAFile
+                        ? platform::RegularFile::refusal(url.toLocalFile()).value_or(QString())
+                        : QString();
+                onMain(view, [reason](SCMainViewController& v) { showOpenFailure(v, reason); });
             }
         } else if (type.isImageBased()) {
             onMain(view, [](SCMainViewController& v) { v.showImageSubPopover(); });

@@ -17,6 +17,7 @@
 #include "imagesubs/SubPictureDuration.h"
 #include "imagesubs/VobSubIndex.h"
 #include "platform/MainQueue.h"
+#include "platform/RegularFile.h"
 #include "tools/ChildEnvironments.h"
 #include "tools/FfmpegReport.h"
 #include "tools/MkvmergeCommand.h"
@@ -29,8 +30,8 @@ namespace {
 std::atomic<qint64> nextImportNumber{1};
 
 std::optional<QByteArray> readWholeFile(const QUrl& url) {
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!platform::RegularFile::openForReading(file, url.toLocalFile())) return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     return bytes;
@@ -42,6 +43,20 @@ QUrl subFileBesideIndex(const QUrl& indexURL) {
     const QString index = indexURL.toLocalFile();
     return QUrl::fromLocalFile(
         VobSubPartner::pictureFileOf(index).value_or(VobSubPartner::plainPictureFileOf(index)));
+}
+
+// What says that the subtitle, or the picture file of an index, is no
+// regular file; none when both are (or are not there at all).
+std::optional<QString> notRegularFileIn(const QUrl& url) {
+    const QString path = url.toLocalFile();
+    if (auto refusal = platform::RegularFile::refusal(path)) return refusal;
+    if (subtitleTypes::enumForExtension(QFileInfo(path).suffix()) != subtitleTypes::vobsub)
+        return std::nullopt;
+    if (VobSubPartner::pictureFileOf(path)) return std::nullopt;
+    const QString plain = VobSubPartner::plainPictureFileOf(path);
+    if (auto refusal = platform::RegularFile::refusal(plain))
+        return QStringLiteral("The matching .SUB file cannot be read: ") + *refusal;
+    return std::nullopt;
 }
 
 void removeFile(const QUrl& url) {
@@ -182,6 +197,12 @@ resultTypes SCImageSubImporter::importImageSubtitleURL(const QUrl& url) {
         importing_ = false;
         importEnded_.notify_all();
     });
+    // mkvmerge would wait for ever on a named pipe, as any reader does.
+    if (const auto refusal = notRegularFileIn(url)) {
+        std::lock_guard lock(mutex_);
+        failureReason_ = *refusal;
+        return resultTypes::error;
+    }
     const std::optional<QUrl> temporary = createTempVideoForSubURL(url);
     if (!temporary) return resultTypes::error;
     {

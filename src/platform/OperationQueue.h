@@ -37,8 +37,10 @@ class OperationQueue {
     // The end of the work that reports to the main thread: every queue of
     // the program drops what has not started and takes nothing new, and the
     // call returns once every operation has ended (queues made meanwhile
-    // included). Long operations see stopping() and end early. Queues take
-    // work again afterwards. Never from an operation.
+    // included). Long operations see stopping() and end early; one stuck in
+    // a system call keeps this waiting, which the program's end bounds by
+    // itself (EndDeadline). Queues take work again afterwards. Never from an
+    // operation.
     static void stopAllAndWait();
 
     // True while stopAllAndWait runs, from any thread.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include "AppFixture.h"
@@ -13,6 +14,7 @@
 #include "editor/SCViewControllerASS.h"
 #include "editor/SCViewControllerSRT.h"
 #include "support/EventLoop.h"
+#include "support/ScratchFiles.h"
 
 namespace {
 
@@ -76,8 +78,14 @@ TEST_F(Loading, TableOfFoldersAndNames) {
         {"Film.IDX", {"Film.sub"}, "srt", "SRT", {}, {}},
         {"Film.idx", {"Film.SUB", "Film.ts"}, "srt", "SRT", "Film.ts", {}},
         {"Film.idx", {"film.sub"}, "srt", "SRT", {}, kNoPartner},
-        // A folder of the picture file's name is no picture file.
-        {"Film.idx", {"Film.SUB/"}, "srt", "SRT", {}, kNoPartner},
+        // A folder of the picture file's name is no picture file, and the
+        // sheet says so.
+        {"Film.idx",
+         {"Film.SUB/"},
+         "srt",
+         "SRT",
+         {},
+         "The matching .SUB file cannot be read: \"Film.SUB\" is a folder, not a regular file."},
         {"Film.idx", {"Film.mkv"}, "srt", "SRT", "Film.mkv", kNoPartner},
         {"README", {}, "", "SRT", {}, kInvalid},
         {"Film.pgs", {}, "", "SRT", {}, kInvalid},
@@ -146,6 +154,57 @@ TEST_F(Loading, AWindowClosedBeforeItsSheetLeavesNothingBehind) {
     collect();
     EXPECT_FALSE(alive);
     AppFixture::drain(800);
+    EXPECT_TRUE(shownBoxes().isEmpty());
+}
+
+// A subtitle, or the picture file of an index, that is no regular file
+// once links are followed (a named pipe would hold its reader until a
+// writer comes, which may be never) is refused before anything opens it:
+// the sheet says what it is, and the program goes on as before.
+TEST_F(Loading, WhatIsNoRegularFileIsRefusedBeforeItIsOpened) {
+    const testsupport::ScratchFiles files(scratch.path());
+    QStringList pipes;
+    const auto release = qScopeGuard([&] {
+        for (const QString& p : pipes) testsupport::ScratchFiles::releaseWaitingReader(p);
+    });
+    const auto pipe = [&](const QString& name) {
+        pipes.append(files.makePipe(name));
+        return pipes.last();
+    };
+    const auto link = [&](const QString& name, const QString& target) {
+        EXPECT_TRUE(QFile::link(target, path(name)));
+        return path(name);
+    };
+    const QString kPipeSub =
+        "The matching .SUB file cannot be read: \"Film.sub\" is a named "
+        "pipe, not a regular file.";
+    const struct {
+        QString file;
+        QString sheet;
+    } cases[] = {
+        {pipe("pipe.srt"), "\"pipe.srt\" is a named pipe, not a regular file."},
+        {pipe("pipe.ass"), "\"pipe.ass\" is a named pipe, not a regular file."},
+        {pipe("pipe.sup"), "\"pipe.sup\" is a named pipe, not a regular file."},
+        {link("link.ssa", pipe("elsewhere")), "\"link.ssa\" is a named pipe, not a regular file."},
+        {(pipe("Film.sub"), writeFile("Film.idx", "# VobSub index file, v7\n")), kPipeSub},
+        {link("null.srt", "/dev/null"), "\"null.srt\" is a device, not a regular file."},
+        {files.makeSocket("socket.srt"), "\"socket.srt\" is a socket, not a regular file."},
+        {makeFolder("folder.ass"), "\"folder.ass\" is a folder, not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        SCMainWindowController* controller = open(c.file);
+        ASSERT_TRUE(controller);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+        EXPECT_EQ(answered->informativeText, c.sheet);
+        EXPECT_FALSE(delegate->openWindowControllers().contains(controller));
+        collect();
+    }
+    // Usable: a subtitle opens as ever.
+    SCMainWindowController* controller = open(writeFile("Film.srt", srtOfLines(2)));
+    EXPECT_TRUE(waitForLines(controller, 2));
     EXPECT_TRUE(shownBoxes().isEmpty());
 }
 

@@ -428,4 +428,62 @@ TEST_F(Signals, ASecondSignalWhileTheEndWaitsEndsAtOnceWithoutChildren) {
     }
 }
 
+// A worker held in a system call that never returns (an open of a named
+// pipe that nobody writes to) can be neither stopped nor waited for: Quit,
+// closing the last window and every signal to end still end the program by
+// themselves, with status 0 and without the run's files.
+TEST_F(Signals, AWorkerStuckInASystemCallDoesNotHoldTheEnd) {
+    const struct {
+        const char* action;
+        int signal;  // sent once the window is up; 0: the action ends the program
+    } ends[] = {
+        {"note-stages", SIGTERM}, {"note-stages", SIGINT}, {"note-stages", SIGHUP},
+        {"quit-at-shown", 0},     {"close-all", 0},
+    };
+    QProcessEnvironment stuck;
+    stuck.insert("QUILLMAR_TEST_STUCK_WORKER", "1");
+    for (const auto& end : ends) {
+        SCOPED_TRACE(std::string(end.action) + " " + std::to_string(end.signal));
+        QFile::remove(scratch.filePath("stage-shown"));
+        QProcess& application = start(end.action, {scratch.filePath("Film.srt")}, false, stuck);
+        if (end.signal != 0) {
+            ASSERT_FALSE(report("stage-shown").isNull());
+            ::kill(pid_t(application.processId()), end.signal);
+        }
+        ASSERT_TRUE(application.waitForFinished(testsupport::kHangMs));
+        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(application.exitCode(), 0);
+        EXPECT_EQ(leftInTemporary(), QStringList()) << leftInTemporary().join(", ").toStdString();
+    }
+}
+
+// Once the end has begun, whatever began it, a signal does not wait for what
+// the end waits for (here a stuck worker, with a bound as long as a hang):
+// it ends the program at once, with the status of that signal.
+TEST_F(Signals, ASignalDuringAnEndThatWaitsEndsAtOnce) {
+    const struct {
+        const char* action;
+        const char* begun;  // the report that says the end has begun
+        int signal;
+        int status;
+    } ends[] = {
+        {"quit-at-shown", "quit", SIGTERM, 143},
+        {"close-all", "returned", SIGINT, 130},
+        {"quit-at-shown", "quit", SIGHUP, 129},
+    };
+    QProcessEnvironment stuck;
+    stuck.insert("QUILLMAR_TEST_STUCK_WORKER", "1");
+    stuck.insert("QUILLMAR_TEST_STOP_WAITS", "1");
+    for (const auto& end : ends) {
+        SCOPED_TRACE(std::string(end.action) + " " + std::to_string(end.signal));
+        for (const char* name : {"quit", "returned"}) QFile::remove(scratch.filePath(name));
+        QProcess& application = start(end.action, {scratch.filePath("Film.srt")}, false, stuck);
+        ASSERT_FALSE(report(end.begun).isNull());
+        ::kill(pid_t(application.processId()), end.signal);
+        ASSERT_TRUE(application.waitForFinished(testsupport::kHangMs));
+        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(application.exitCode(), end.status);
+    }
+}
+
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 struct Case {
     const char* index;
     QStringList entries;  // "name/" is a folder, "name|" a pipe, "name->target" a link
-    std::optional<QString> partner;
+    std::optional<QString> found;
 };
 
 // Makes the entries beside the index in a fresh folder.
@@ -33,6 +33,24 @@ void makeEntries(const QDir& folder, const char* index, const QStringList& entri
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("x");
         }
+    }
+}
+
+// What `find` gives for each case's index, beside its entries in a fresh
+// folder.
+template <std::size_t N>
+void expectEach(const Case (&cases)[N], std::optional<QString> (*find)(const QString&)) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString(c.index + QStringLiteral(" ") + c.entries.join(',')).toStdString());
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QDir folder(scratch.path());
+        makeEntries(folder, c.index, c.entries);
+        const auto found = find(folder.filePath(c.index));
+        if (c.found)
+            EXPECT_EQ(found, folder.filePath(*c.found));
+        else
+            EXPECT_EQ(found, std::nullopt);
     }
 }
 
@@ -58,18 +76,24 @@ TEST(VobSubPartner, ThePictureFileIsTheFileOfTheIndexsNameWithSubInAnyCase) {
         {"Film.idx", {"Film.sub.bak", "Film.mkv"}, std::nullopt},
         {"Film.idx", {}, std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString(c.index + QStringLiteral(" ") + c.entries.join(',')).toStdString());
-        QTemporaryDir scratch;
-        ASSERT_TRUE(scratch.isValid());
-        const QDir folder(scratch.path());
-        makeEntries(folder, c.index, c.entries);
-        const auto partner = VobSubPartner::pictureFileOf(folder.filePath(c.index));
-        if (c.partner)
-            EXPECT_EQ(partner, folder.filePath(*c.partner));
-        else
-            EXPECT_EQ(partner, std::nullopt);
-    }
+    expectEach(cases, VobSubPartner::pictureFileOf);
+}
+
+// Why an index has no picture file: an entry of its name that is no file.
+TEST(VobSubPartner, AnEntryNamedAsThePictureFileThatIsNoFileIsNamed) {
+    const Case cases[] = {
+        {"Film.idx", {"Film.sub|"}, "Film.sub"},
+        {"Film.idx", {"Film.SUB|"}, "Film.SUB"},
+        {"Film.idx", {"Film.sub/"}, "Film.sub"},
+        {"Film.idx", {"Film.sub->/dev/null"}, "Film.sub"},
+        {"Film.idx", {"pipe|", "Film.Sub->pipe"}, "Film.Sub"},
+        // A picture file, a dangling link, another name: nothing to say.
+        {"Film.idx", {"Film.sub"}, std::nullopt},
+        {"Film.idx", {"Film.sub->missing.bin"}, std::nullopt},
+        {"Film.idx", {"film.sub|", "Film.sub.bak/"}, std::nullopt},
+        {"Film.idx", {}, std::nullopt},
+    };
+    expectEach(cases, VobSubPartner::nonFileNamedAsPictureFileOf);
 }
 
 TEST(VobSubPartner, ThePlainNameIsWhereMkvmergeLooks) {

@@ -9,6 +9,7 @@
 
 #include "DocumentFixtures.h"
 #include "support/PlatformOverrides.h"
+#include "support/ScratchFiles.h"
 
 using namespace documenttest;
 
@@ -37,8 +38,8 @@ TEST(DocumentFailures, EachFailureNamesItsCause) {
          std::strerror(ENOENT)},
         {"folder", Step::load, scratch.filePath("folder.srt"), "UTF8", K::notAFile, 0, false,
          std::strerror(EISDIR)},
-        {"named pipe", Step::load, scratch.filePath("pipe.srt"), "UTF8", K::notAFile, 0, false,
-         "Is a named pipe"},
+        {"named pipe", Step::load, testsupport::ScratchFiles(scratch.path()).makePipe("pipe.srt"),
+         "UTF8", K::notAFile, 0, false, "Is a named pipe"},
         {"undecodable", Step::load, fixture("latin1.srt").toLocalFile(), "UTF8", K::undecodable, 0,
          true},
         {"no readable line", Step::load,

@@ -167,13 +167,15 @@ TEST_F(EncodingChange, AFailedRereadOfAChangedOrVanishedFileSaysWhyAndChangesNot
              ASSERT_TRUE(QFile::remove(path));
              ASSERT_TRUE(QDir().mkdir(path));
          },
-         "The File Is No Longer a Regular File", QString(std::strerror(EISDIR)) + ". " + nothing},
+         "The File Is No Longer a Regular File",
+         "\"three.srt\" is a folder, not a regular file. " + nothing},
         {"a named pipe in its place",
          [](SCMainViewController&, const QString& path) {
              ASSERT_TRUE(QFile::remove(path));
              ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
          },
-         "The File Is No Longer a Regular File", "Is a named pipe. " + nothing},
+         "The File Is No Longer a Regular File",
+         "\"three.srt\" is a named pipe, not a regular file. " + nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "support/PlatformOverrides.h"
+#include "support/ScratchFiles.h"
 
 using editortest::OpeningTest;
 
@@ -124,6 +126,29 @@ TEST_F(Opening, AMissingFileOrAFolderIsReadOnceBeforeTheSheet) {
         answer("OK");
         EXPECT_FALSE(view->viewSubtitle()->isCyclingEncodings());
     }
+}
+
+// A named pipe given to the view as its file (the window refuses one; this
+// one came after its look) is neither waited on for a writer nor cycled
+// through the catalogue: one read, and the sheet says what it is.
+TEST_F(Opening, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    QTemporaryDir scratch;
+    const QString pipe = testsupport::ScratchFiles(scratch.path()).makePipe("pipe.srt");
+    auto view = makeView<SCViewControllerSRT>();
+    view->setSubtitleReads(reads);
+    view->viewSubtitle()->setSubtitleFileType(subtitleTypes::srt);
+    host.show(view->view());
+    view->openSubtitleURL(QUrl::fromLocalFile(pipe));
+    EXPECT_TRUE(
+        testsupport::spinUntil([&] { return view->viewControllerQueue().operationCount() == 0; }));
+    testsupport::ScratchFiles::releaseWaitingReader(pipe);
+    settle(*view);
+    EXPECT_EQ(reads->texts, 1);
+    QMessageBox* box = sheet();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Quillmar Can Not Open This File");
+    EXPECT_EQ(box->informativeText(), "\"pipe.srt\" is a named pipe, not a regular file.");
+    answer("OK");
 }
 
 TEST_F(Opening, ADocumentOfTypeNoneReadsNothing) {

@@ -185,6 +185,41 @@ TEST_F(ImageSubImportTest, AFailedMkvmergeLeavesNothing) {
     EXPECT_EQ(leftInTemporary("tempVideoForSubURL"), QStringList());
 }
 
+// A named pipe is refused before mkvmerge or a read would wait on it for a
+// writer, as subtitle and as the picture file of an index; the reason is
+// the import's.
+TEST_F(ImageSubImportTest, ANamedPipeIsRefusedBeforeAnythingOpensIt) {
+    const testsupport::ScratchFiles files(scratch.path());
+    const struct {
+        QString file;
+        QString pipe;
+        QString reason;
+    } cases[] = {
+        {files.makePipe("pipe.sup"), scratch.filePath("pipe.sup"),
+         "\"pipe.sup\" is a named pipe, not a regular file."},
+        {files.write("Film.idx",
+                     "# VobSub index file, v7\ntimestamp: 00:00:01:000, filepos: "
+                     "000000000\n"),
+         files.makePipe("Film.sub"),
+         "The matching .SUB file cannot be read: \"Film.sub\" is a named pipe, not a regular "
+         "file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        auto document = SCSubtitle::create();
+        auto result = std::async(std::launch::async, [document, url = QUrl::fromLocalFile(c.file)] {
+            return document->initializeFromImageSubURL(url);
+        });
+        EXPECT_TRUE(testsupport::spinUntil(
+            [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        testsupport::ScratchFiles::releaseWaitingReader(c.pipe);
+        EXPECT_EQ(result.get(), resultTypes::error);
+        EXPECT_EQ(document->lastFailure().detail, c.reason);
+        EXPECT_FALSE(QFileInfo::exists(scratch.filePath("mkvmerge-args")));
+        EXPECT_TRUE(testsupport::spinUntil([&] { return !document->isInitializing(); }));
+    }
+}
+
 TEST_F(ImageSubImportTest, CancelStopsHangingLines) {
     fakeTools(0, "", "sleep 60");
     auto document = SCSubtitle::create();

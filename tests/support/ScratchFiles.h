@@ -16,6 +16,13 @@ class ScratchFiles {
     // Each returns the file's path.
     QString write(const QString& file, const QByteArray& content) const;
     QString writeScript(const QString& file, const QByteArray& body) const;
+    // Things that are no regular file: a named pipe, a listening socket.
+    QString makePipe(const QString& file) const;
+    QString makeSocket(const QString& file) const;
+
+    // A reader that waits in an open of the pipe (a fault under test) gets
+    // its end of file, so that the test ends rather than hangs.
+    static void releaseWaitingReader(const QString& pipe);
 
   private:
     QString folder_;

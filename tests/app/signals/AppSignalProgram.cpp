@@ -9,15 +9,26 @@
 //   file-menu       the File menu opened, left open
 //   cancel          once the table shows a line, the window's Cancel button:
 //                   the close question
+//   close-all       the document window closed, then the start window: the
+//                   end of the program
 //   note-stages     nothing; the file "stage-<name>" marks each stage of the
 //                   load reached: "shown" (the window is active), "cycling"
 //                   (the encoding shown has moved on from the first), "lines"
 //                   (the table shows a line)
-//   quit-at-<name>  File › Quit by its key, Ctrl+Q, once that stage is reached
+//   quit-at-<name>  File › Quit by its key, Ctrl+Q, once that stage is reached;
+//                   the file "quit" says that the key has been handled
 // Once the panel, menu or question is up, the file "up" in the scratch
 // folder names it; once the click that brought it up has returned, the file
 // "returned" says whether the window it was made in was still there. The
 // files to open follow.
+//
+// With QUILLMAR_TEST_STUCK_WORKER set, a worker of an operation queue is
+// held in an open of the named pipe "never-written" in the scratch folder,
+// which nobody writes to, from before the application starts.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -33,10 +44,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <future>
 
 #include "app/ApplicationRun.h"
 #include "platform/AppPaths.h"
 #include "platform/ChildProcess.h"
+#include "platform/EndDeadline.h"
+#include "platform/OperationQueue.h"
 #include "platform/TemporaryFolder.h"
 #include "tools/InMemoryPreferenceStore.h"
 
@@ -122,6 +136,11 @@ class User : public QObject {
         } else if (action_ == QLatin1String("cancel")) {
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cancelButton")),
                               Qt::LeftButton);
+        } else if (action_ == QLatin1String("close-all")) {
+            window->close();
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String("StartWindow") && widget->isVisible())
+                    widget->close();
         } else if (action_ == QLatin1String("export-menu") ||
                    action_ == QLatin1String("file-menu")) {
             QMenuBar* bar = window->menuBar();
@@ -183,6 +202,11 @@ class LoadWatcher : public QObject {
             if (name == quitAt_ && !quitting_) {
                 quitting_ = true;
                 QTest::keyClick(QApplication::activeWindow(), Qt::Key_Q, Qt::ControlModifier);
+                QSaveFile quit(scratch_ + QStringLiteral("/quit"));
+                if (quit.open(QIODevice::WriteOnly)) {
+                    quit.write("quit");
+                    quit.commit();
+                }
             }
         }
     }
@@ -194,6 +218,23 @@ class LoadWatcher : public QObject {
     bool quitting_ = false;
     QTimer poll_;
 };
+
+// An operation that never ends by itself, as a load's open of a named pipe
+// did: once this returns, the operation is in the call.
+void holdAWorkerInABlockingCall(const QString& scratch) {
+    const QByteArray pipe = QFile::encodeName(scratch + QStringLiteral("/never-written"));
+    ::mkfifo(pipe.constData(), 0600);
+    // Never destroyed: its destructor would wait for the operation.
+    auto* queue = new platform::OperationQueue(QStringLiteral("Stuck Queue"), 1);
+    auto started = std::make_shared<std::promise<void>>();
+    std::future<void> inTheCall = started->get_future();
+    queue->addOperation([pipe, started] {
+        started->set_value();
+        const int fd = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    });
+    inTheCall.wait();
+}
 
 }  // namespace
 
@@ -211,10 +252,14 @@ int main(int argc, char** argv) {
     options.supportCommandRunner = [](const QString&, const QStringList&) {
         return ToolRunResult::exited(0);
     };
-    // A stop that waits as long as a hang: the tests then choose when it
-    // ends, by a second signal.
-    if (qEnvironmentVariableIsSet("QUILLMAR_TEST_STOP_WAITS"))
+    // A stop, and an end, that wait as long as a hang: the tests then choose
+    // when they end, by a signal.
+    if (qEnvironmentVariableIsSet("QUILLMAR_TEST_STOP_WAITS")) {
         platform::ChildProcess::setGracePeriod(std::chrono::milliseconds(600000));
+        platform::EndDeadline::setBound(std::chrono::milliseconds(600000));
+    }
+    if (qEnvironmentVariableIsSet("QUILLMAR_TEST_STUCK_WORKER"))
+        holdAWorkerInABlockingCall(scratch);
     std::optional<User> user;
     std::optional<LoadWatcher> watcher;
     const QString action = QString::fromLocal8Bit(argv[2]);

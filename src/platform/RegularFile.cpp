@@ -1,0 +1,98 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+RegularFile::Kind kindOfMode(mode_t mode) {
+    using Kind = RegularFile::Kind;
+    if (S_ISREG(mode)) return Kind::regular;
+    if (S_ISDIR(mode)) return Kind::folder;
+    if (S_ISFIFO(mode)) return Kind::namedPipe;
+    if (S_ISSOCK(mode)) return Kind::socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return Kind::device;
+    return Kind::other;
+}
+
+bool fails(RegularFile::Kind found, int error, RegularFile::Kind* kind, QString* reason) {
+    if (kind) *kind = found;
+    if (reason) *reason = error ? qt_error_string(error) : QString();
+    return false;
+}
+
+}  // namespace
+
+RegularFile::Kind RegularFile::kindAt(const QString& path) {
+    if (path.isEmpty()) return Kind::missing;
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        return kindOfMode(status.st_mode);
+    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Kind::missing : Kind::unknown;
+}
+
+bool RegularFile::openForReading(QFile& file, const QString& path, Kind* kind, QString* error) {
+    const Kind before = kindAt(path);
+    if (before != Kind::regular && before != Kind::unknown) return fails(before, 0, kind, error);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int saved = errno;
+        return fails(saved == ENOENT ? Kind::missing : before, saved, kind, error);
+    }
+    struct stat status {};
+    const Kind opened = ::fstat(fd, &status) == 0 ? kindOfMode(status.st_mode) : Kind::unknown;
+    if (opened != Kind::regular) {
+        ::close(fd);
+        return fails(opened, 0, kind, error);
+    }
+    // A regular file's reads never wait; without the flag they behave as
+    // every other reader of the file expects.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (kind) *kind = Kind::regular;
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (kind) *kind = Kind::regular;
+    if (error) error->clear();
+    return true;
+}
+
+std::optional<QString> RegularFile::refusal(const QString& path) {
+    QString what;
+    switch (kindAt(path)) {
+        case Kind::regular:
+        case Kind::missing:
+        case Kind::unknown:
+            return std::nullopt;
+        case Kind::folder:
+            what = QStringLiteral("a folder");
+            break;
+        case Kind::namedPipe:
+            what = QStringLiteral("a named pipe");
+            break;
+        case Kind::socket:
+            what = QStringLiteral("a socket");
+            break;
+        case Kind::device:
+            what = QStringLiteral("a device");
+            break;
+        case Kind::other:
+            break;
+    }
+    const QString name = "\"" + QFileInfo(path).fileName() + "\"";
+    if (what.isEmpty()) return name + QStringLiteral(" is not a regular file.");
+    return name + " is " + what + ", not a regular file.";
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/RegularFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <future>
+
+#include "support/EventLoop.h"
+#include "support/ScratchFiles.h"
+
+using platform::RegularFile;
+
+namespace {
+
+// What is at each path, links followed; only a regular file opens, and the
+// open of anything else returns at once (a named pipe without a writer
+// included), with what stood there.
+TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testsupport::ScratchFiles files(scratch.path());
+    const QDir folder(scratch.path());
+    const QString pipe = files.makePipe("pipe.srt");
+    const auto link = [&](const QString& name, const QString& target) {
+        EXPECT_TRUE(QFile::link(target, folder.filePath(name)));
+        return folder.filePath(name);
+    };
+    using Kind = RegularFile::Kind;
+    const struct {
+        QString path;
+        Kind kind;
+        std::optional<QString> refusal;
+    } cases[] = {
+        {files.write("film.srt", "text"), Kind::regular, std::nullopt},
+        {link("to-film.srt", "film.srt"), Kind::regular, std::nullopt},
+        {folder.filePath("missing.srt"), Kind::missing, std::nullopt},
+        {link("dangling.srt", "missing.srt"), Kind::missing, std::nullopt},
+        {QString(), Kind::missing, std::nullopt},
+        {pipe, Kind::namedPipe, "\"pipe.srt\" is a named pipe, not a regular file."},
+        {link("to-pipe.ass", "pipe.srt"), Kind::namedPipe,
+         "\"to-pipe.ass\" is a named pipe, not a regular file."},
+        {files.makeSocket("socket.srt"), Kind::socket,
+         "\"socket.srt\" is a socket, not a regular file."},
+        {link("null.sub", "/dev/null"), Kind::device,
+         "\"null.sub\" is a device, not a regular file."},
+        {(folder.mkdir("folder.srt"), folder.filePath("folder.srt")), Kind::folder,
+         "\"folder.srt\" is a folder, not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(RegularFile::kindAt(c.path), c.kind);
+        EXPECT_EQ(RegularFile::refusal(c.path), c.refusal);
+        auto opened = std::async(std::launch::async, [&c] {
+            QFile file;
+            RegularFile::Kind kind = RegularFile::Kind::other;
+            const bool open = RegularFile::openForReading(file, c.path, &kind);
+            return std::pair{open ? file.readAll() : QByteArray("(not open)"), kind};
+        });
+        EXPECT_TRUE(testsupport::spinUntil(
+            [&] { return opened.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        testsupport::ScratchFiles::releaseWaitingReader(pipe);
+        const auto [bytes, kind] = opened.get();
+        EXPECT_EQ(bytes, c.kind == Kind::regular ? QByteArray("text") : QByteArray("(not open)"));
+        EXPECT_EQ(kind, c.kind);
+    }
+}
+
+}  // namespace
