@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,6 @@ TEST(DocumentFailures, EachFailureNamesItsCause) {
     using K = DocumentFailure::Kind;
     QTemporaryDir scratch;
     QDir(scratch.path()).mkdir("folder.srt");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(scratch.filePath("pipe.srt")).constData(), 0600), 0);
     QFile plain(scratch.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
