@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Why the last load, re-read or write of a document failed. The named result
 // stays `error` for every cause; this says which one, for the views to show
@@ -28,6 +29,16 @@ struct DocumentFailure {
     // 1, as the lines table numbers them) that holds that line of the file;
     // 0 for one of the file's header or of no line.
     qint64 documentLine = 0;
+    // For such a text in an event that the document keeps but does not show
+    // (a comment): its keyword, the document's line it follows (0: it stands
+    // before line 1) and which of the events in that place it is (from 1).
+    struct KeptEvent {
+        QString keyword;
+        qint64 afterLine = 0;
+        qint64 number = 1;
+        qint64 inPlace = 1;
+    };
+    std::optional<KeptEvent> keptEvent = std::nullopt;
 
     explicit operator bool() const { return kind != Kind::none; }
 

@@ -319,6 +319,47 @@ TEST_F(Export, TheFailureSheetNamesTheLineAsTheTableNumbersIt) {
     }
 }
 
+// A comment of a script that the encoding cannot hold is not in the table:
+// the sheet names it by the line it follows, and among the events there.
+TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
+    struct Row {
+        QString file;
+        int lines;
+        QString encoding;
+        QString informative;
+    };
+    const std::vector<Row> rows{
+        {"translation-originals.ass", 3, "ASCII",
+         "The Comment event before line 1 cannot be written in the encoding \"ASCII\". Choose "
+         "another export encoding in the preferences."},
+        {"translation-originals.ass", 3, "ISOLatin1",
+         "The Comment event after line 1 cannot be written in the encoding \"ISOLatin1\"."},
+        {"karaoke-templates.ass", 2, "ISOLatin1",
+         "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
+         "encoding \"ISOLatin1\"."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE((row.file + " " + row.encoding).toStdString());
+        QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/") + row.file);
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        auto* controller = open(writeFile(row.file, fixture.readAll()));
+        ASSERT_TRUE(waitForLines(controller, row.lines));
+        setPanel("exportEncoding", row.encoding);
+        const QString target = path("failed.ass");
+        panels->saveAnswers.push_back(target);
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+        EXPECT_TRUE(answered->informativeText.startsWith(row.informative))
+            << answered->informativeText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+        answerDuring("OK", [&] { controller->cancelButton(); });
+        collect();
+    }
+}
+
 // An ASS line's bold, italic and underline switches reach the SRT export as
 // tags that pair up, also when they share a block with other codes; resets
 // and weights end and begin them.
