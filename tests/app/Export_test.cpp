@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -358,6 +360,29 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
         answerDuring("OK", [&] { controller->cancelButton(); });
         collect();
     }
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that names
+// a comment on it.
+TEST_F(Export, CommentFailureSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/karaoke-templates.ass"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    auto* controller = open(writeFile("karaoke-templates.ass", fixture.readAll()));
+    ASSERT_TRUE(waitForLines(controller, 2));
+    setPanel("exportEncoding", "ISOLatin1");
+    panels->saveAnswers.push_back(path("failed.ass"));
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-comment.png"));
+    ASSERT_TRUE(answerBox("OK"));
 }
 
 // An ASS line's bold, italic and underline switches reach the SRT export as
