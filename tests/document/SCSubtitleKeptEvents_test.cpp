@@ -3,8 +3,10 @@
 // back by an ASS export where they stood, moved by shifts and stretches.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -129,6 +131,45 @@ TEST_F(SCSubtitleKeptEvents, AnASSExportWritesEveryOtherEventInItsPlace) {
                   resultTypes::ok);
         EXPECT_EQ(exported(*reopened, "again.ass"), written);
     }
+}
+
+// Checked on the project's other scripts, written before and for other
+// faults: each export holds the file's events that are no dialogue lines,
+// with their keywords and texts, in the file's order.
+TEST_F(SCSubtitleKeptEvents, EveryScriptOfTheProjectKeepsItsOtherEvents) {
+    // Keyword and text (what follows the ninth comma) of each event line of
+    // the events section that is neither a dialogue line nor its Format line.
+    const auto othersOf = [](const QString& text) {
+        static const QRegularExpression keyword("^\\s*([A-Za-z]+):");
+        QStringList found;
+        bool events = false;
+        for (const QString& line : text.split(QRegularExpression("[\r\n]+"))) {
+            if (line.trimmed().startsWith(u'[')) {
+                events = line.trimmed().compare("[Events]", Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            const auto match = keyword.match(line);
+            if (events && match.hasMatch() && match.captured(1) != "Dialogue" &&
+                match.captured(1) != "Format")
+                found.append(match.captured(1) + ": " + line.section(u',', 9));
+        }
+        return found;
+    };
+    int withOthers = 0;
+    for (const char* folder : {"document", "realfiles", "editor"}) {
+        const QDir dir(QStringLiteral(QUILLMAR_FIXTURES "/") + folder);
+        for (const QString& name : dir.entryList({"*.ass", "*.ssa"}, QDir::Files)) {
+            SCOPED_TRACE((QString(folder) + "/" + name).toStdString());
+            const auto subtitle = SCSubtitle::create();
+            if (load(subtitle, QUrl::fromLocalFile(dir.filePath(name)), subtitleTypes::ass) !=
+                resultTypes::ok)
+                continue;
+            const QStringList others = othersOf(contentsOf(dir.filePath(name)));
+            if (!others.isEmpty()) ++withOthers;
+            EXPECT_EQ(othersOf(exported(*subtitle)), others);
+        }
+    }
+    EXPECT_GE(withOthers, 4);
 }
 
 // A script read and written on several threads: every comment comes back
