@@ -1,6 +1,7 @@
 // ASS and SSA sections, script information, style lines and event lines. What
 // is read is written again and read back: every written style and event must
-// give back each of its fields as written.
+// give back each of its fields as written, and every other event (a comment)
+// must come back in its place as it was written.
 #include "FuzzSupport.h"
 #include "common/TimeTexts.h"
 #include "document/ASSFormat.h"
@@ -50,6 +51,23 @@ void checkEvent(const AssEvent& written, const QHash<QString, QString>& read) {
     same("Text", written.text);
 }
 
+// An other event comes back as it was written: one with fields with the
+// same keyword and fields under the writer's Format line, one kept as read
+// as the same line.
+void checkOtherEvent(const AssOtherEvent& written, const QString& format, const QString& line) {
+    if (!written.event) {
+        if (line != written.line) fuzzsupport::fail("an event kept as read is written otherwise");
+        return;
+    }
+    const auto read = ASSFormat::otherEvent(format, line);
+    if (!read || !read->event) fuzzsupport::fail("a written other event does not read");
+    QString first, again;
+    ASSFormat::appendOtherEvent(first, written);
+    ASSFormat::appendOtherEvent(again, *read);
+    if (read->keyword != written.keyword || again != first)
+        fuzzsupport::fail("an other event reads back otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,7 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<AssEvent> events;
     for (const QString& event : script->eventLines) {
         const auto fields = ASSFormat::eventFields(script->eventFormat, event);
-        if (!fields) continue;
+        if (!fields) {
+            if (auto other = ASSFormat::otherEvent(script->eventFormat, event)) {
+                other->linesBefore = qsizetype(document.events.size());
+                document.otherEvents.push_back(std::move(*other));
+            }
+            continue;
+        }
         AssEvent record;
         record.layer = integerOf(fields->value(QStringLiteral("Layer")));
         record.start = doubleTimeFromStringTime(fields->value(QStringLiteral("Start"))).value_or(0);
@@ -101,12 +125,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (writtenStyle(*values) != line) fuzzsupport::fail("a style is written otherwise");
     }
 
-    if (reread->eventLines.size() != qsizetype(document.events.size()))
+    if (reread->eventLines.size() !=
+        qsizetype(document.events.size() + document.otherEvents.size()))
         fuzzsupport::fail("a written event is not read");
-    for (qsizetype i = 0; i < reread->eventLines.size(); ++i) {
-        const auto fields = ASSFormat::eventFields(reread->eventFormat, reread->eventLines[i]);
+    // The lines in the order written: each other event before the event at
+    // its place, the rest after the last.
+    auto other = document.otherEvents.cbegin();
+    std::size_t event = 0;
+    for (const QString& line : reread->eventLines) {
+        if (other != document.otherEvents.cend() &&
+            (event == document.events.size() || std::size_t(other->linesBefore) <= event)) {
+            checkOtherEvent(*other++, reread->eventFormat, line);
+            continue;
+        }
+        const auto fields = ASSFormat::eventFields(reread->eventFormat, line);
         if (!fields) fuzzsupport::fail("a written event line does not read");
-        checkEvent(document.events[std::size_t(i)], *fields);
+        checkEvent(document.events[event++], *fields);
     }
     return 0;
 }

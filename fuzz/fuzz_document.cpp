@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "FuzzSupport.h"
 #include "document/SCSubtitle.h"
@@ -65,8 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (exportType != type) continue;
         if (!second) fuzzsupport::fail("a saved file does not reopen");
         second->setCurrentExportFileType(exportType);
-        if (second->documentText() != saved)
+        if (second->documentText() == saved) continue;
+        // An event kept as it was read, because it did not read under the
+        // file's own events Format line, is read again under the one the
+        // save writes; from the next save on the text stays.
+        const auto& kept = first->keptEvents();
+        if (exportType != subtitleTypes::ass ||
+            std::none_of(kept.cbegin(), kept.cend(), [](const auto& e) { return !e.event; }))
             fuzzsupport::fail("a saved file reopens to another text");
+        const QString again = second->documentText();
+        const QString secondPath = folder->filePath(QStringLiteral("again.ass"));
+        if (second->writeSubToURL(QUrl::fromLocalFile(secondPath), encoding) != resultTypes::ok)
+            fuzzsupport::fail("a reopened file cannot be saved again");
+        const auto third = loaded(secondPath, exportType, encoding);
+        if (!third) fuzzsupport::fail("a file saved twice does not reopen");
+        third->setCurrentExportFileType(exportType);
+        if (third->documentText() != again)
+            fuzzsupport::fail("a file saved twice reopens to another text");
     }
     return 0;
 }

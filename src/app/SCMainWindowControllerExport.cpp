@@ -30,6 +30,18 @@ namespace {
 // gives for its last failed write, in the user's terms.
 QString exportFailureText(const DocumentFailure& failure) {
     using Kind = DocumentFailure::Kind;
+    if (failure.kind == Kind::unencodable && !failure.encoding.isEmpty() && failure.keptEvent) {
+        // An event the table does not show is named by the line it follows.
+        const auto& event = *failure.keptEvent;
+        QString what = "The " + event.keyword + " event " +
+                       (event.afterLine > 0 ? "after line " + QString::number(event.afterLine)
+                                            : QStringLiteral("before line 1"));
+        if (event.inPlace > 1)
+            what += " (event " + QString::number(event.number) + " of " +
+                    QString::number(event.inPlace) + " there)";
+        return what + " cannot be written in the encoding \"" + failure.encoding +
+               "\". Choose another export encoding in the preferences.";
+    }
     if (failure.kind == Kind::unencodable && !failure.encoding.isEmpty()) {
         // The line as the lines table numbers it.
         const QString what = failure.documentLine > 0

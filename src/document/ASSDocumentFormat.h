@@ -10,7 +10,17 @@ class ASSDocumentFormat : public DocumentFormat {
     void takeText(SCSubtitleLine& line, const SCSubtitleLine& reread) const override;
     bool writeText(const SCSubtitle& subtitle, const TextSink& sink,
                    WriteNotes& notes) const override;
+    std::optional<DocumentFailure::KeptEvent> keptEventWriting(const SCSubtitle& subtitle,
+                                                               const QString& text,
+                                                               qint64 textLine) const override;
 
   protected:
     QString writtenLine(const SCSubtitleLine& line) const override;
+
+  private:
+    // The events of the events block that are no dialogue lines, each with
+    // the number of kept lines before it; `events` holds the lines the parse
+    // did not take.
+    static std::vector<AssOtherEvent> otherEvents(const QStringList& events, const QString& format,
+                                                  const SCSubtitleLineList& kept);
 };

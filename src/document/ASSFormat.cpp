@@ -1,6 +1,7 @@
 #include "document/ASSFormat.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/TimeTexts.h"
 #include "document/TextLines.h"
@@ -72,6 +73,50 @@ bool needsBackGuard(QStringView text) {
            (text[n - 3].isSpace() || text.left(n - 2).endsWith(u"{}"));
 }
 
+// The keyword an event line begins with, after blanks: ASCII letters
+// followed by a colon; `colon` receives the colon's position.
+QStringView leadingKeyword(QStringView line, qsizetype& colon) {
+    qsizetype first = 0;
+    while (first < line.size() && line[first].isSpace()) ++first;
+    qsizetype end = first;
+    while (end < line.size() &&
+           ((line[end] >= u'a' && line[end] <= u'z') || (line[end] >= u'A' && line[end] <= u'Z')))
+        ++end;
+    if (end == first || end == line.size() || line[end] != u':') return {};
+    colon = end;
+    return line.mid(first, end - first);
+}
+
+// The event types of SSA besides dialogue: a line that begins with one is
+// that event, whatever it quotes.
+bool isOtherEventType(QStringView keyword) {
+    for (const char* type : {"Comment", "Picture", "Sound", "Movie", "Command"})
+        if (keyword == QLatin1String(type)) return true;
+    return false;
+}
+
+// The values of an event's fields for `names` Format names: split at ",",
+// the last name taking the rest of the line, commas included.
+QList<QStringView> valuesOf(QStringView body, qsizetype names) {
+    QList<QStringView> values = body.split(u',');
+    if (values.size() > names) {
+        const qsizetype last = names - 1;
+        values[last] = body.mid(values[last].data() - body.data());
+        values.resize(names);
+    }
+    return values;
+}
+
+// Names and values paired by position, both trimmed; a later name wins.
+QHash<QString, QString> pairedFields(const QStringList& names, QStringView body) {
+    const QList<QStringView> values = valuesOf(body, names.size());
+    QHash<QString, QString> fields;
+    const qsizetype paired = std::min(names.size(), values.size());
+    for (qsizetype i = 0; i < paired; ++i)
+        fields.insert(names[i].trimmed(), values[i].trimmed().toString());
+    return fields;
+}
+
 }  // namespace
 
 bool ASSFormat::isSectionHeader(const QString& line) {
@@ -139,21 +184,84 @@ std::optional<QHash<QString, QString>> ASSFormat::eventFields(const QString& for
     const qsizetype at = event.indexOf(prefix);
     if (at < 0 || QStringView(event).left(at).contains(QLatin1String("Comment: ")))
         return std::nullopt;
+    qsizetype colon = 0;
+    if (at > 0 && isOtherEventType(leadingKeyword(event, colon))) return std::nullopt;
 
-    const QStringList names = format[1].split(u',');
-    QStringList values = QStringView(event).mid(at + prefix.size()).toString().split(u',');
-    if (values.size() > names.size()) {
-        const qsizetype last = names.size() - 1;
-        const QString rest = values.mid(last).join(u',');
-        values = values.mid(0, last);
-        values.append(rest);
-    }
-    QHash<QString, QString> fields;
-    const qsizetype paired = std::min(names.size(), values.size());
-    for (qsizetype i = 0; i < paired; ++i) fields.insert(names[i].trimmed(), values[i].trimmed());
+    QHash<QString, QString> fields =
+        pairedFields(format[1].split(u','), QStringView(event).mid(at + prefix.size()));
     if (auto text = fields.find(QStringLiteral("Text")); text != fields.end())
         *text = withoutBlankGuards(*text);
     return fields;
+}
+
+std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
+                                                   const QString& eventLine) {
+    qsizetype colon = 0;
+    const QStringView keyword = leadingKeyword(eventLine, colon);
+    if (keyword.isEmpty() || keyword == u"Dialogue" || keyword == u"Format") return std::nullopt;
+    AssOtherEvent other;
+    other.keyword = keyword.toString();
+    other.line = eventLine;
+    const QStringList format = formatLine.split(QStringLiteral("Format: "));
+    const QStringView body = QStringView(eventLine).mid(colon + 1);
+    if (format.size() != 2 || !body.startsWith(u' ')) return other;
+
+    // The fields as a dialogue line's are read...
+    const QStringList names = format[1].split(u',');
+    QString converted = body.mid(1).toString();
+    converted.replace(QLatin1String("\\N"), QLatin1String("\n"));
+    const QHash<QString, QString> fields = pairedFields(names, converted);
+    const auto field = [&fields](const char* name, const QString& fallback) {
+        return fields.value(QLatin1String(name), fallback);
+    };
+    const QString zero = assTimeStringFromDoubleTime(0);
+    const auto start = doubleTimeFromStringTime(eventTimeText(field("Start", zero)));
+    const auto end = doubleTimeFromStringTime(eventTimeText(field("End", zero)));
+    if (!start || !end) return other;
+    const QString fallbackName = QStringLiteral("Default");
+    AssEvent event{eventInteger(field("Layer", {})),
+                   *start,
+                   *end,
+                   field("Style", fallbackName),
+                   field("Name", fallbackName),
+                   eventInteger(field("MarginL", {})),
+                   eventInteger(field("MarginR", {})),
+                   eventInteger(field("MarginV", {})),
+                   field("Effect", {}),
+                   {}};
+    // ... but the text stays as it stands: a template or an original line
+    // is written back to the character.
+    const QList<QStringView> values = valuesOf(body.mid(1), names.size());
+    for (qsizetype i = std::min(names.size(), values.size()) - 1; i >= 0; --i) {
+        if (names[i].trimmed() == u"Text") {
+            event.text = values[i].toString();
+            break;
+        }
+    }
+    other.event = std::move(event);
+    other.readStart = *start;
+    other.readEnd = *end;
+    return other;
+}
+
+QString ASSFormat::eventTimeText(const QString& value) {
+    QString kept;
+    kept.reserve(value.size());
+    for (QChar c : value)
+        if ((c >= u'0' && c <= u'9') || c == u':' || c == u'.') kept.append(c);
+    return kept;
+}
+
+qint64 ASSFormat::eventInteger(const QString& value) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == u'+' || value[i] == u'-')) negative = value[i++] == u'-';
+    qint64 number = 0;
+    for (; i < value.size() && value[i] >= u'0' && value[i] <= u'9'; ++i) {
+        if (number > (std::numeric_limits<qint64>::max() - 9) / 10) break;
+        number = number * 10 + (value[i].unicode() - u'0');
+    }
+    return negative ? -number : number;
 }
 
 std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styleHeader) {
@@ -241,10 +349,25 @@ QString ASSFormat::dialogueLine(const AssEvent& event) {
 }
 
 bool ASSFormat::appendDialogue(QString& text, const AssEvent& event) {
+    return appendEvent(text, u"Dialogue: ", event, withBlankGuards(event.text));
+}
+
+bool ASSFormat::appendOtherEvent(QString& text, const AssOtherEvent& other) {
+    if (!other.event) {
+        text += other.line;
+        text += u'\n';
+        return false;
+    }
+    return appendEvent(text, QString(other.keyword + QLatin1String(": ")), *other.event,
+                       other.event->text);
+}
+
+bool ASSFormat::appendEvent(QString& text, QStringView prefix, const AssEvent& event,
+                            const QString& eventText) {
     // Pieces are appended one by one into the document: a large export
     // writes this for every line.
     bool commasReplaced = false;
-    text += QLatin1String("Dialogue: ");
+    text += prefix;
     text += QString::number(event.layer);
     for (const QString& field :
          {assTimeStringFromDoubleTime(event.start), assTimeStringFromDoubleTime(event.end),
@@ -253,7 +376,7 @@ bool ASSFormat::appendDialogue(QString& text, const AssEvent& event) {
           QString::number(event.marginL), QString::number(event.marginR),
           QString::number(event.marginV),
           escapeLineBreaks(withoutCommas(event.effect, commasReplaced)),
-          escapeLineBreaks(withBlankGuards(event.text))}) {
+          escapeLineBreaks(eventText)}) {
         text += u',';
         text += field;
     }
@@ -287,7 +410,14 @@ void ASSFormat::appendKeptSections(QString& text, const QStringList& sections) {
 QString ASSFormat::documentText(const AssDocument& document) {
     QString text = headerText(document.scriptInfo, document.styleLines);
     text.reserve(text.size() + qsizetype(document.events.size()) * 96);
-    for (const AssEvent& event : document.events) appendDialogue(text, event);
+    auto other = document.otherEvents.cbegin();
+    const auto othersEnd = document.otherEvents.cend();
+    for (std::size_t i = 0; i < document.events.size(); ++i) {
+        for (; other != othersEnd && std::size_t(other->linesBefore) <= i; ++other)
+            appendOtherEvent(text, *other);
+        appendDialogue(text, document.events[i]);
+    }
+    for (; other != othersEnd; ++other) appendOtherEvent(text, *other);
     appendKeptSections(text, document.keptSections);
     return text;
 }

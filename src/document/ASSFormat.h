@@ -43,6 +43,24 @@ class ASSFormat {
     static std::optional<QHash<QString, QString>> eventFields(const QString& formatLine,
                                                               const QString& dialogueLine);
 
+    // An event line that is no dialogue line: one that begins (after blanks)
+    // with a keyword of letters and a colon other than "Dialogue" and
+    // "Format": "Comment:", or SSA's "Picture:", "Sound:", "Movie:" and
+    // "Command:". Its fields are paired with the Format line's names as
+    // `eventFields` pairs a dialogue line's and take a new line's value where
+    // it has none; its Text is the value as it stands on the line, not
+    // trimmed and with "\N" as it is. Without a Format line, or with a time
+    // that does not read, it keeps only its line. No value for any other
+    // line. The caller sets its place.
+    static std::optional<AssOtherEvent> otherEvent(const QString& formatLine,
+                                                   const QString& eventLine);
+
+    // How an event's Start and End are cleaned before they are read (only
+    // "0123456789:." kept), and how Layer and the margins read: an optional
+    // sign and the leading digits, 0 when there are none.
+    static QString eventTimeText(const QString& value);
+    static qint64 eventInteger(const QString& value);
+
     // The script of a file's lines: the sections found by `findSections`,
     // each block's Format line (its second line) and the records after it.
     // No value when the section check fails; `styleHeader` as there.
@@ -65,6 +83,9 @@ class ASSFormat {
     // A comma in Style, Name or Effect is written as ";" (only the last field,
     // Text, may hold one); true when one was.
     static bool appendDialogue(QString& text, const AssEvent& event);
+    // An other event with its own keyword and the ten fields, its Text as it
+    // is; one that has no fields as its line was read.
+    static bool appendOtherEvent(QString& text, const AssOtherEvent& event);
     static void appendKeptSections(QString& text, const QStringList& sections);
 
     // The ASS text of a document. The Format lines are the record types'
@@ -80,4 +101,8 @@ class ASSFormat {
     // A field value safe to write into a one-line record: every line break
     // becomes "\N".
     static QString escapeLineBreaks(const QString& value);
+
+  private:
+    static bool appendEvent(QString& text, QStringView prefix, const AssEvent& event,
+                            const QString& eventText);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Why the last load, re-read or write of a document failed. The named result
 // stays `error` for every cause; this says which one, for the views to show
@@ -33,6 +34,16 @@ struct DocumentFailure {
     // the lines of the document.
     qint64 linesInFile = 0;
     qint64 linesInDocument = 0;
+    // For such a text in an event that the document keeps but does not show
+    // (a comment): its keyword, the document's line it follows (0: it stands
+    // before line 1) and which of the events in that place it is (from 1).
+    struct KeptEvent {
+        QString keyword;
+        qint64 afterLine = 0;
+        qint64 number = 1;
+        qint64 inPlace = 1;
+    };
+    std::optional<KeptEvent> keptEvent = std::nullopt;
 
     explicit operator bool() const { return kind != Kind::none; }
 

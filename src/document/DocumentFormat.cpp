@@ -6,10 +6,7 @@
 #include "document/SCSubtitle.h"
 #include "document/SRTDocumentFormat.h"
 
-namespace {
-
-// The line of the text, from 1, as the encoder's failure counts them.
-QStringView lineOfText(const QString& text, qint64 number) {
+QStringView DocumentFormat::lineOfText(const QString& text, qint64 number) {
     qsizetype start = 0;
     for (qint64 n = 1; n < number; ++n) {
         start = text.indexOf(u'\n', start);
@@ -20,8 +17,6 @@ QStringView lineOfText(const QString& text, qint64 number) {
     if (end < 0) end = text.size();
     return QStringView(text).mid(start, end - start);
 }
-
-}  // namespace
 
 const DocumentFormat* DocumentFormat::forType(subtitleTypes type) {
     static const SRTDocumentFormat srt;
@@ -81,4 +76,10 @@ qint64 DocumentFormat::documentLineWriting(const SCSubtitle& subtitle, const QSt
             if (part == wanted) return i + 1;
     }
     return 0;
+}
+
+std::optional<DocumentFailure::KeptEvent> DocumentFormat::keptEventWriting(const SCSubtitle&,
+                                                                           const QString&,
+                                                                           qint64) const {
+    return std::nullopt;
 }

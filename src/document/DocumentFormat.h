@@ -6,9 +6,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/SubtitleTypes.h"
+#include "document/DocumentFailure.h"
 #include "document/SCSubtitleLine.h"
+#include "document/SubtitleRecords.h"
 
 class SCStyle;
 class SCSubtitle;
@@ -29,6 +32,8 @@ struct DocumentContent {
     std::optional<SCStyleList> styles;  // none: the document's one default style
     SCSubtitleLineList lines;
     QStringList keptSections;
+    // The events that are no dialogue lines, in file order (ASS only).
+    std::vector<AssOtherEvent> otherEvents;
 };
 
 // A text format as the document uses it: reading a file's lines into lines
@@ -78,8 +83,16 @@ class DocumentFormat {
     // document; 0 when no line's does (the header, the kept sections).
     qint64 documentLineWriting(const SCSubtitle& subtitle, const QString& text,
                                qint64 textLine) const;
+    // The event the document keeps beside its lines whose written form is
+    // line `textLine` of `text`; none when no such event's is.
+    virtual std::optional<DocumentFailure::KeptEvent> keptEventWriting(const SCSubtitle& subtitle,
+                                                                       const QString& text,
+                                                                       qint64 textLine) const;
 
   protected:
+    // Line `number` of `text`, from 1, as the encoder's failure counts them.
+    static QStringView lineOfText(const QString& text, qint64 number);
+
     // A line as this format writes it, in the lines of text it takes.
     virtual QString writtenLine(const SCSubtitleLine& line) const = 0;
 

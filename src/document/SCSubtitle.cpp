@@ -177,7 +177,7 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     loadState_.setLastFailure({});
-    publish(std::move(content.lines), std::move(content.styles));
+    publish(std::move(content.lines), std::move(content.styles), std::move(content.otherEvents));
     return resultTypes::ok;
 }
 
@@ -195,9 +195,12 @@ std::optional<QString> SCSubtitle::decodedFile() {
     return text;
 }
 
-void SCSubtitle::publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles) {
+void SCSubtitle::publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles,
+                         std::vector<AssOtherEvent> events) {
     onMainThread(
-        [lines = std::move(lines), styles = std::move(styles)](SCSubtitle& s) {
+        [lines = std::move(lines), styles = std::move(styles),
+         events = std::move(events)](SCSubtitle& s) mutable {
+            s.keptEvents_ = std::move(events);
             s.setSubtitleStylesArray(styles ? *styles : SCStyleList{std::make_shared<SCStyle>()});
             s.setSubtitleLinesArray(lines);
             s.queueConflictSearch();
@@ -241,8 +244,11 @@ std::optional<QByteArray> SCSubtitle::encodedDocument(const QString& encodingNam
     auto bytes = SubtitleFileText::encode(text, encodingName, failure);
     // The user knows the line by its number in the table, not in a file
     // that was never written; a line of the header or the kept sections has none.
-    if (!bytes && format && failure.line > 0)
+    if (!bytes && format && failure.line > 0) {
         failure.documentLine = format->documentLineWriting(*this, text, failure.line);
+        if (failure.documentLine == 0)
+            failure.keptEvent = format->keptEventWriting(*this, text, failure.line);
+    }
     loadState_.setLastFailure(failure);
     return bytes;
 }
@@ -433,12 +439,33 @@ void SCSubtitle::fixTimeConflicts() {
 
 TimeAdjustment::Result SCSubtitle::shiftTimesByDoubleTime(double amount,
                                                           const QString& inDirection) {
-    return TimeAdjustment::shift(subtitleLinesArray_, amount, inDirection);
+    const auto result = TimeAdjustment::shift(subtitleLinesArray_, amount, inDirection);
+    moveKeptEvents(result);
+    return result;
 }
 
 TimeAdjustment::Result SCSubtitle::stretchTimesByDoubleTime(double amount,
                                                             const QString& inDirection) {
-    return TimeAdjustment::stretch(subtitleLinesArray_, amount, inDirection);
+    const auto result = TimeAdjustment::stretch(subtitleLinesArray_, amount, inDirection);
+    moveKeptEvents(result);
+    return result;
+}
+
+void SCSubtitle::moveKeptEvents(const TimeAdjustment::Result& applied) {
+    if (!applied.applied()) return;
+    for (AssOtherEvent& other : keptEvents_) {
+        if (!other.event) continue;  // kept as read, times and all
+        other.event->start = TimeAdjustment::moved(other.event->start, applied);
+        other.event->end = TimeAdjustment::moved(other.event->end, applied);
+    }
+}
+
+void SCSubtitle::resetKeptEventTimes() {
+    for (AssOtherEvent& other : keptEvents_) {
+        if (!other.event) continue;
+        other.event->start = other.readStart;
+        other.event->end = other.readEnd;
+    }
 }
 
 // --- Re-reading in another encoding ----------------------------------------------
@@ -481,20 +508,38 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     }
     takeLoadState(content);
     loadState_.setLastFailure({});
-    onMainThread([format, reread = std::move(content.lines)](
-                     SCSubtitle& s) { s.handOverTexts(*format, reread); },
-                 true);
+    onMainThread(
+        [format, reread = std::move(content.lines), events = std::move(content.otherEvents)](
+            SCSubtitle& s) mutable { s.handOverTexts(*format, reread, std::move(events)); },
+        true);
     loadState_.setValid(true);
     return resultTypes::ok;
 }
 
-void SCSubtitle::handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread) {
+void SCSubtitle::handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread,
+                               std::vector<AssOtherEvent> events) {
     // The re-read has checked that the file holds as many lines as the
     // document; only a document without lines gets none.
     const qsizetype common = std::min(subtitleLinesArray_.size(), reread.size());
     for (qsizetype p = 0; p < common; ++p) format.takeText(*subtitleLinesArray_[p], *reread[p]);
+    takeRereadEvents(std::move(events));
     setProgressLabel(QString());
     setIsInitializing(false);
+}
+
+void SCSubtitle::takeRereadEvents(std::vector<AssOtherEvent> events) {
+    // The events come as the file now reads, at the times the user has
+    // given them: each keeps the times of the event in its place, when the
+    // file still holds the same events.
+    if (events.size() == keptEvents_.size()) {
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const auto& now = keptEvents_[i].event;
+            if (!events[i].event || !now) continue;
+            events[i].event->start = now->start;
+            events[i].event->end = now->end;
+        }
+    }
+    keptEvents_ = std::move(events);
 }
 
 // --- Picture-subtitle intake -------------------------------------------------------

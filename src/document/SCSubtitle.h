@@ -127,6 +127,18 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // them back after the events.
     QStringList keptSections() const { return loadState_.keptSections(); }
 
+    // The events of an ASS file that are no dialogue lines (comments,
+    // karaoke templates, SSA pictures and sounds), in file order, each with
+    // the number of lines before it: they are not lines (not in the table,
+    // the count, the conflict search or an SRT export), but an ASS save
+    // writes them back in their places. Shifts and stretches move them with
+    // the lines; a load publishes them with its lines and a re-read reads
+    // them anew. Main thread.
+    const std::vector<AssOtherEvent>& keptEvents() const { return keptEvents_; }
+    // Puts the kept events back at the times they were read with, as
+    // resetting every line's times does for the lines. Main thread.
+    void resetKeptEventTimes();
+
     // Why the last load, re-read or write failed (kind none after a
     // success); any thread. The encoding cycle tries another encoding only
     // when `lastFailure().worthAnotherEncoding()`. A failed load or re-read
@@ -220,7 +232,10 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // the document held. `queued` never runs it inline, so it comes after
     // everything handed over before it.
     void onMainThread(std::function<void(SCSubtitle&)> block, bool queued = false);
-    void publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles);
+    void publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles,
+                 std::vector<AssOtherEvent> events);
+    void moveKeptEvents(const TimeAdjustment::Result& applied);
+    void takeRereadEvents(std::vector<AssOtherEvent> events);
     void queueConflictSearch();
     // The lines of a search with their times as copied on the main thread.
     struct ConflictSnapshot {
@@ -233,7 +248,8 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     void appendLines(const SCSubtitleLineList& lines);
     void finishImageIntake();
     std::optional<QString> decodedFile();
-    void handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread);
+    void handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread,
+                       std::vector<AssOtherEvent> events);
     // The text of `currentExportFileType` encoded; a failure names its line.
     std::optional<QByteArray> encodedDocument(const QString& encodingName,
                                               DocumentFormat::WriteNotes& notes);
@@ -253,6 +269,7 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     std::unique_ptr<platform::OperationQueue> openSubtitleQueue_;
     SCStyleList subtitleStylesArray_;
     SCSubtitleLineList outOfOrderImageSubLines_;
+    std::vector<AssOtherEvent> keptEvents_;
     qint64 timeConflictsCount_ = 0;
     mutable std::mutex importerMutex_;  // the window cancels from the main thread
     std::shared_ptr<ImageSubImporter> imageSubImporter_;

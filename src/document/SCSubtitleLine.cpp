@@ -1,6 +1,5 @@
 #include "document/SCSubtitleLine.h"
 
-#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -20,28 +19,6 @@ namespace {
 // The text a display object shows, without its attributes.
 QString displayStringOf(const platform::AttributedText& text) {
     return text.string();
-}
-
-// The text with only the characters of `allowed`, in order.
-QString keepCharacters(const QString& text, QStringView allowed) {
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text)
-        if (allowed.contains(c)) kept.append(c);
-    return kept;
-}
-
-// An optional sign and the leading decimal digits; 0 when there are none.
-qint64 leadingInteger(const QString& text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    qint64 value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (value > (std::numeric_limits<qint64>::max() - 9) / 10) break;
-        value = value * 10 + (text[i].unicode() - u'0');
-    }
-    return negative ? -value : value;
 }
 
 double measuredRowHeight(const platform::AttributedText& text, double width) {
@@ -347,7 +324,7 @@ resultTypes SCSubtitleLine::intitializeWithFormatString(const QString& formatStr
     }
     for (const char* key : {"Start", "End"}) {
         const QString name = QLatin1String(key);
-        dictionary[name] = keepCharacters(dictionary.value(name).toString(), u"0123456789:.");
+        dictionary[name] = ASSFormat::eventTimeText(dictionary.value(name).toString());
     }
     // An event whose times cannot be read changes nothing and is dropped by
     // the load, like an SRT cue with a bad time line.
@@ -357,14 +334,14 @@ resultTypes SCSubtitleLine::intitializeWithFormatString(const QString& formatStr
         return resultTypes::error;
 
     assDialogDictionary_ = dictionary;
-    Layer_ = leadingInteger(dictionary.value(QStringLiteral("Layer")).toString());
+    Layer_ = ASSFormat::eventInteger(dictionary.value(QStringLiteral("Layer")).toString());
     setStart(start);
     setEnd(end);
     setStyle(dictionary.value(QStringLiteral("Style")).toString());
     Name_ = dictionary.value(QStringLiteral("Name")).toString();
-    MarginL_ = leadingInteger(dictionary.value(QStringLiteral("MarginL")).toString());
-    MarginR_ = leadingInteger(dictionary.value(QStringLiteral("MarginR")).toString());
-    MarginV_ = leadingInteger(dictionary.value(QStringLiteral("MarginV")).toString());
+    MarginL_ = ASSFormat::eventInteger(dictionary.value(QStringLiteral("MarginL")).toString());
+    MarginR_ = ASSFormat::eventInteger(dictionary.value(QStringLiteral("MarginR")).toString());
+    MarginV_ = ASSFormat::eventInteger(dictionary.value(QStringLiteral("MarginV")).toString());
     Effect_ = dictionary.value(QStringLiteral("Effect")).toString();
     setText(dictionary.value(QStringLiteral("Text")).toString());
 

@@ -30,6 +30,24 @@ struct AssEvent {
     QString text;  // with ASS override tags; line feeds become "\N"
 };
 
+// An event of the events section other than a dialogue line: a comment (an
+// original above its translation, a note, a karaoke template) or an SSA
+// picture, sound, movie or command. Nothing shows or edits it; an ASS save
+// writes it back where it stood among the dialogue lines.
+struct AssOtherEvent {
+    QString keyword;  // "Comment", "Picture", ...
+    // Its fields read as a dialogue line's are, except Text, which is taken
+    // as it stands on the line; none when its fields or times cannot be read,
+    // and it is written back as `line`.
+    std::optional<AssEvent> event;
+    QString line;  // the event line as read
+    // The dialogue lines the document keeps that stand before it in the file.
+    qsizetype linesBefore = 0;
+    // Its times as read, for a reset.
+    double readStart = 0;
+    double readEnd = 0;
+};
+
 // An ASS or SSA script: the three known sections and the text of every other
 // section (embedded fonts, pictures, a tool's own data) as read, header
 // included, so that a save gives them back.
@@ -43,10 +61,13 @@ struct AssScript {
     QStringList keptSections;
 };
 
-// What the ASS writer takes: style lines are the styles' own texts.
+// What the ASS writer takes: style lines are the styles' own texts. Each
+// other event is written before the event at its `linesBefore`, or after
+// the last one.
 struct AssDocument {
     QMap<QString, QString> scriptInfo;
     QStringList styleLines;
     std::vector<AssEvent> events;
     QStringList keptSections;
+    std::vector<AssOtherEvent> otherEvents = {};
 };

@@ -81,7 +81,9 @@ TimeAdjustment::Result TimeAdjustment::shift(const SCSubtitleLineList& lines, do
         line->setUserStartTimeDouble(d < 0 ? std::max(start, 0.0) : start);
         line->setUserEndTimeDouble(d < 0 ? std::max(end, 0.0) : end);
     }
-    return {};
+    Result applied;
+    applied.offset = d;
+    return applied;
 }
 
 TimeAdjustment::Result TimeAdjustment::stretch(const SCSubtitleLineList& lines, double amount,
@@ -105,5 +107,11 @@ TimeAdjustment::Result TimeAdjustment::stretch(const SCSubtitleLineList& lines, 
         line->setUserStartTimeDouble(line->userStartTimeDouble() * factor);
         line->setUserEndTimeDouble(line->userEndTimeDouble() * factor);
     }
-    return {};
+    Result applied;
+    applied.factor = factor;
+    return applied;
+}
+
+double TimeAdjustment::moved(double time, const Result& applied) {
+    return std::max(time * applied.factor + applied.offset, 0.0);
 }

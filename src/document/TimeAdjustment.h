@@ -33,6 +33,9 @@ class TimeAdjustment {
         // that starts last for a stretch. -1 when no line stops it.
         qsizetype line = -1;
         double limit = 0.0;
+        // What an applied change did to every time: time × factor + offset.
+        double factor = 1.0;
+        double offset = 0.0;
 
         bool applied() const { return refusal == Refusal::none; }
         // The largest whole number of units (1000 a second for SRT times,
@@ -51,4 +54,9 @@ class TimeAdjustment {
     // starts, the last in the list): the list's last line in a file in time
     // order, whatever order the lines are kept in.
     static Result stretch(const SCSubtitleLineList& lines, double amount, const QString& direction);
+
+    // The time an applied change gives `time`, put at 0 when it would fall
+    // below: for times that move with the lines but never stop a change
+    // (the events of a script that are no lines).
+    static double moved(double time, const Result& applied);
 };

@@ -163,6 +163,8 @@ void EditingActions::resetAll(SCMainViewController& view, const QString& title) 
             line.resetTimesToOriginal();
             view.reloadRows({row});
         });
+        // The comments and other events that moved with every line go back too.
+        subtitle->resetKeptEventTimes();
         subtitle->findTimeConflicts();
     } else if (title == u"Reset Dialog") {
         view.forEachRowSuspended([&](int row, SCSubtitleLine& line) {

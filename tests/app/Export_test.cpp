@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -357,6 +359,70 @@ TEST_F(Export, TheFailureSheetNamesTheLineAsTheTableNumbersIt) {
         answerDuring("OK", [&] { controller->cancelButton(); });
         collect();
     }
+}
+
+// A comment of a script that the encoding cannot hold is not in the table:
+// the sheet names it by the line it follows, and among the events there.
+TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
+    struct Row {
+        QString file;
+        int lines;
+        QString encoding;
+        QString informative;
+    };
+    const std::vector<Row> rows{
+        {"translation-originals.ass", 3, "ASCII",
+         "The Comment event before line 1 cannot be written in the encoding \"ASCII\". Choose "
+         "another export encoding in the preferences."},
+        {"translation-originals.ass", 3, "ISOLatin1",
+         "The Comment event after line 1 cannot be written in the encoding \"ISOLatin1\"."},
+        {"karaoke-templates.ass", 2, "ISOLatin1",
+         "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
+         "encoding \"ISOLatin1\"."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE((row.file + " " + row.encoding).toStdString());
+        QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/") + row.file);
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        auto* controller = open(writeFile(row.file, fixture.readAll()));
+        ASSERT_TRUE(waitForLines(controller, row.lines));
+        setPanel("exportEncoding", row.encoding);
+        const QString target = path("failed.ass");
+        panels->saveAnswers.push_back(target);
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+        EXPECT_TRUE(answered->informativeText.startsWith(row.informative))
+            << answered->informativeText.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+        answerDuring("OK", [&] { controller->cancelButton(); });
+        collect();
+    }
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that names
+// a comment on it.
+TEST_F(Export, CommentFailureSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/karaoke-templates.ass"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    auto* controller = open(writeFile("karaoke-templates.ass", fixture.readAll()));
+    ASSERT_TRUE(waitForLines(controller, 2));
+    setPanel("exportEncoding", "ISOLatin1");
+    panels->saveAnswers.push_back(path("failed.ass"));
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-comment.png"));
+    ASSERT_TRUE(answerBox("OK"));
 }
 
 // An ASS line's bold, italic and underline switches reach the SRT export as

@@ -10,19 +10,6 @@ using namespace documenttest;
 
 namespace {
 
-// Runs a re-read on a background thread, as the editing view does, then the
-// main queue until its hand-over has run.
-resultTypes reread(const std::shared_ptr<SCSubtitle>& subtitle, const QString& encoding) {
-    auto result = std::async(std::launch::async, [subtitle, encoding] {
-        return subtitle->reinitializeForNewEncoding(encoding);
-    });
-    testsupport::spinUntil(
-        [&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-    const resultTypes outcome = result.get();
-    testsupport::drainMainQueue();
-    return outcome;
-}
-
 QStringList textsOf(const SCSubtitle& subtitle, subtitleTypes type) {
     QStringList texts;
     for (const auto& line : subtitle.subtitleLinesArray())

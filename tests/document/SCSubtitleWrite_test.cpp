@@ -59,6 +59,18 @@ std::shared_ptr<SCSubtitle> generated(bool wide) {
     return subtitle;
 }
 
+// A script large enough to be read and written on several threads, every
+// fifth line left out.
+std::shared_ptr<SCSubtitle> generatedScript(const QString& path) {
+    const auto subtitle = documenttest::loadedScript(
+        path, documenttest::scriptWithComments(ParallelTextPieces::kMinimumForThreads + 600,
+                                               ParallelTextPieces::kLinesPerPiece));
+    if (!subtitle) return nullptr;
+    const auto& lines = subtitle->subtitleLinesArray();
+    for (qsizetype i = 0; i < lines.size(); i += 5) lines[i]->setIsExcluded(true);
+    return subtitle;
+}
+
 // The document's text built line by line by the value writers.
 QString serialText(const SCSubtitle& subtitle, subtitleTypes type) {
     if (type == subtitleTypes::srt) {
@@ -70,8 +82,17 @@ QString serialText(const SCSubtitle& subtitle, subtitleTypes type) {
     AssDocument document{subtitle.scriptInfoDictionary(), {}, {}, subtitle.keptSections()};
     for (const auto& style : subtitle.subtitleStylesArray())
         document.styleLines.append(style->assStyleString());
-    for (const auto& line : subtitle.subtitleLinesArray())
-        if (!line->isExcluded()) document.events.push_back(line->assEvent());
+    // The events that are no lines stand before the same written line.
+    auto other = subtitle.keptEvents().cbegin();
+    const auto& lines = subtitle.subtitleLinesArray();
+    for (qsizetype i = 0; i <= lines.size(); ++i) {
+        for (; other != subtitle.keptEvents().cend() && other->linesBefore <= i; ++other) {
+            document.otherEvents.push_back(*other);
+            document.otherEvents.back().linesBefore = qsizetype(document.events.size());
+        }
+        if (i < lines.size() && !lines[i]->isExcluded())
+            document.events.push_back(lines[i]->assEvent());
+    }
     return ASSFormat::documentText(document);
 }
 
@@ -120,15 +141,18 @@ TEST_F(SCSubtitleWrite, WritesASSAsTheFormatSays) {
 }
 
 // An ASS file whose events are all comments loads with no line and no
-// style; its export still has both Format lines.
+// style; its export still has both Format lines, and its comment.
 TEST_F(SCSubtitleWrite, WritesADocumentWithoutStylesOrLines) {
     const auto subtitle = loaded("comments-only.ass", subtitleTypes::ass);
+    EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
     subtitle->setCurrentExportFileType(subtitleTypes::ass);
     ASSERT_EQ(subtitle->writeSubToURL(url("empty.ass"), "UTF8"), resultTypes::ok);
     const QByteArray written = contentsOf(path("empty.ass"));
     EXPECT_TRUE(
         written.endsWith("\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, "
-                         "MarginR, MarginV, Effect, Text\n"));
+                         "MarginR, MarginV, Effect, Text\n"
+                         "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,nothing to show\n"))
+        << written.toStdString();
     EXPECT_TRUE(written.contains("[V4+ Styles]\nFormat: Name, Fontname,"));
 
     const auto none = SCSubtitle::create();
@@ -364,10 +388,13 @@ TEST_F(SCSubtitleWrite, WritesTheBytesOfTheWholeTextInEveryEncoding) {
         {"kept sections", loaded("../realfiles/fonts-block.ass", subtitleTypes::ass)},
         {"marks", loaded("../realfiles/hebrew-marks.srt", subtitleTypes::srt)},
         {"wide", generated(true)},
-        {"narrow", generated(false)}};
+        {"narrow", generated(false)},
+        {"comments", loaded("karaoke-templates.ass", subtitleTypes::ass)},
+        {"many comments", generatedScript(path("many-comments.ass"))}};
     const char* const encodings[] = {"UTF8",          "Unicode",       "UTF16LE",   "UTF32",
                                      "NonLossyASCII", "WindowsLatin1", "ISOLatin1", "MacJapanese"};
     for (const auto& [name, subtitle] : documents) {
+        ASSERT_TRUE(subtitle) << name;
         ASSERT_FALSE(subtitle->subtitleLinesArray().isEmpty()) << name;
         for (subtitleTypes type : {subtitleTypes::srt, subtitleTypes::ass}) {
             subtitle->setCurrentExportFileType(type);
@@ -400,7 +427,7 @@ TEST_F(SCSubtitleWrite, WritesTheBytesOfTheWholeTextInEveryEncoding) {
             }
         }
     }
-    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 2 * std::size(encodings));
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 2 * std::size(encodings) + 1);
 }
 
 // A field of an ASS record has no escape for a comma, and a section header

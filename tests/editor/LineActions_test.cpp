@@ -245,6 +245,39 @@ TEST_F(LineActions, FixConflictsAfterShiftOrStretchClosesTheOverlapInOnePress) {
     }
 }
 
+// The comments of an ASS file (originals above their translations) are no
+// lines, but they move with the lines when the user shifts and stretches,
+// and Reset Times for all lines puts them back: the export shows it.
+TEST_F(LineActions, TheCommentsOfAScriptMoveWithTheLinesAndResetWithThem) {
+    auto view = makeView<SCViewControllerASS>(
+        documenttest::loaded("translation-originals.ass", subtitleTypes::ass));
+    host.show(view->view());
+    testsupport::drainMainQueue();
+    const auto subtitle = view->viewSubtitle();
+    subtitle->setCurrentExportFileType(subtitleTypes::ass);
+    const auto click = [&](const char* button) {
+        QTest::mouseClick(view->view()->findChild<QPushButton*>(button), Qt::LeftButton);
+        EXPECT_EQ(host.window()->findChild<QMessageBox*>(), nullptr);
+    };
+    const QString original =
+        QString::fromUtf8("Comment: 0,0:00:01.00,0:00:03.50,Default,Marie,0,0,0,,Tu es rentré");
+    ASSERT_TRUE(subtitle->documentText().contains(original));
+
+    typeAmount(*view, "0:00:02.00", false);
+    click("timeShiftButton");
+    typeAmount(*view, "0:00:11.00", false);  // the last line now ends at 11 s
+    click("timeStretchButton");
+    const QString moved = subtitle->documentText();
+    EXPECT_TRUE(moved.contains(
+        QString::fromUtf8("Comment: 0,0:00:06.00,0:00:11.00,Default,Marie,0,0,0,,Tu es rentré")))
+        << moved.toStdString();
+    EXPECT_TRUE(moved.contains("Comment: 0,0:00:18.00,0:00:22.00,Default,Marie,0,0,0,,Et le"));
+
+    click("resetAllTimesButton");
+    EXPECT_DOUBLE_EQ(subtitle->subtitleLinesArray()[0]->userStartTimeDouble(), 1.0);
+    EXPECT_TRUE(subtitle->documentText().contains(original));
+}
+
 // A shift or stretch moves every line or none: one that cannot be applied
 // leaves every time as it was and says why on a sheet over the window, with
 // the largest amount that applies in the view's time form.
