@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 #include "AppFixture.h"
 #include "app/AppActions.h"
@@ -317,6 +319,44 @@ TEST_F(Export, TheSheetGivesTheSystemsReasonForAFailedWrite) {
             EXPECT_EQ(testsupport::filesBelow(path("disk")),
                       (QStringList{"Film.export.srt", "filler"}));
         }
+    }
+}
+
+// The advice that ends the sheet fits the system's reason: permissions for a
+// refused permission, room for a full disk or quota, another place for a
+// read-only disk. Writes that fail with each reason stand in for the disk
+// (permission bits stop no write of root's).
+TEST_F(Export, TheAdviceFitsTheReasonForAFailedWrite) {
+    auto* controller = openLoaded("Film.srt", 3);
+    const QString old = writeFile("Film.export.srt", "old");
+    const struct {
+        int error;
+        QString advice;
+    } cases[] = {
+        {EACCES, "Check the folder and its permissions."},
+        {EPERM, "Check the folder and its permissions."},
+        {ENOSPC, "Make room on the disk, or export to another disk."},
+        {EDQUOT, "Make room on the disk, or export to another disk."},
+        {EROFS, "This disk cannot be written to: export to another place."},
+        {EIO, "Check the folder."},
+    };
+    for (const auto& c : cases) {
+        const QString reason = QString::fromLocal8Bit(strerror(c.error));
+        SCOPED_TRACE(reason.toStdString());
+        testsupport::ScopedFileWrites failing(
+            {.write = [error = c.error](int, const void*, size_t) -> ssize_t {
+                errno = error;
+                return -1;
+            }});
+        panels->saveAnswers.push_back(old);
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+        EXPECT_EQ(answered->informativeText,
+                  "\"" + old + "\" could not be written: " + reason + ". " + c.advice);
+        EXPECT_EQ(readFile(old), "old");
     }
 }
 
