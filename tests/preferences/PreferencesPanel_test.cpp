@@ -32,6 +32,15 @@ class PreferencesPanel : public PreferencesFixture {
     QVariant stored() const {
         return preferences->preferenceDefaults()->value("preferencePanelDictionary");
     }
+    // The sheet on the window, once it shows; null when none comes.
+    QMessageBox* shownSheet() {
+        QMessageBox* sheet = nullptr;
+        testsupport::spinUntil([&] {
+            sheet = controller->window()->findChild<QMessageBox*>();
+            return sheet && sheet->isVisible();
+        });
+        return sheet && sheet->isVisible() ? sheet : nullptr;
+    }
     QByteArray exclusionsFile() const {
         QFile in(tessdata() + "/configs/exclusions");
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
@@ -319,11 +328,8 @@ TEST_F(PreferencesPanel, ExclusionsThatCannotBeSavedStillApply) {
 
         control<QPushButton>("okPreferencesButton")->click();
 
-        QMessageBox* sheet = nullptr;
-        ASSERT_TRUE(testsupport::spinUntil([&] {
-            sheet = controller->window()->findChild<QMessageBox*>();
-            return sheet && sheet->isVisible();
-        }));
+        QMessageBox* sheet = shownSheet();
+        ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->text(), "Quillmar Could Not Save the OCR Exclusions");
         EXPECT_EQ(sheet->informativeText(),
                   "\"" + file + "\" could not be written: " + c.reason +
@@ -377,11 +383,8 @@ class PreferencesNotSaved : public PreferencesPanel {
     void expectTold(const QString& encoding, const QString& reason) {
         const QByteArray before = settingsBytes();
         confirmExportEncoding(encoding);
-        QMessageBox* sheet = nullptr;
-        ASSERT_TRUE(testsupport::spinUntil([&] {
-            sheet = controller->window()->findChild<QMessageBox*>();
-            return sheet && sheet->isVisible();
-        }));
+        QMessageBox* sheet = shownSheet();
+        ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->text(), "Quillmar Could Not Save Your Preferences");
         EXPECT_EQ(sheet->informativeText(), "\"" + settingsFile +
                                                 "\" could not be written: " + reason +
@@ -427,14 +430,7 @@ TEST_F(PreferencesNotSaved, TogetherWithTheExclusions) {
     useSettingsFile(path("config/Borvane/Quillmar.conf"));
     QDir(tessdata() + "/configs").removeRecursively();
     confirmExportEncoding("UTF16LE");
-    const auto answered = [&]() -> QMessageBox* {
-        QMessageBox* sheet = nullptr;
-        testsupport::spinUntil([&] {
-            sheet = controller->window()->findChild<QMessageBox*>();
-            return sheet && sheet->isVisible();
-        });
-        return sheet;
-    }();
+    QMessageBox* answered = shownSheet();
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->text(), "Quillmar Could Not Save Your Preferences");
     EXPECT_EQ(answered->informativeText(),
@@ -465,11 +461,8 @@ TEST_F(PreferencesPanel, ExclusionsOnAFullOrReadOnlyDisk) {
         openWindow();
         QTest::keyClicks(control<QLineEdit>("tessExclusionField"), QString(3000, u'x'));
         control<QPushButton>("okPreferencesButton")->click();
-        QMessageBox* sheet = nullptr;
-        ASSERT_TRUE(testsupport::spinUntil([&] {
-            sheet = controller->window()->findChild<QMessageBox*>();
-            return sheet && sheet->isVisible();
-        }));
+        QMessageBox* sheet = shownSheet();
+        ASSERT_TRUE(sheet);
         EXPECT_TRUE(sheet->informativeText().contains(readOnly ? ": Read-only file system."
                                                                : ": No space left on device."))
             << sheet->informativeText().toStdString();
