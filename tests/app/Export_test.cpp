@@ -465,6 +465,24 @@ TEST_F(Export, CommentFailureSheetPicture) {
     ASSERT_TRUE(answerBox("OK"));
 }
 
+// On demand only, as the picture above: the sheet of an export onto a full
+// disk, with its advice.
+TEST_F(Export, FullDiskSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    auto* controller = openLoaded("Film.srt", 3);
+    testsupport::ScopedFileWrites full(testsupport::diskFullAfter(0));
+    panels->saveAnswers.push_back(path("Film.export.srt"));
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-full-disk.png"));
+    ASSERT_TRUE(answerBox("OK"));
+}
+
 // An ASS line's bold, italic and underline switches reach the SRT export as
 // tags that pair up, also when they share a block with other codes; resets
 // and weights end and begin them.
