@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
 
     controller.languageListPopover()->close();
     controller.window()->findChild<QPushButton*>("removeLanguageButton")->click();
+    // The list comes once the folder has been listed.
+    settle(800);
     controller.languageListController()->setSelectedObjects({"fra"});
     settle(800);
     ok = grab(out + "/preferences-remove.png") && ok;
