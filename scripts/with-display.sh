@@ -39,6 +39,13 @@ if [ -z "$display" ]; then
   cat "$dir/xvfb.log" >&2
   exit 1
 fi
+# Without a session bus, libdbus starts one for the new display by forking
+# inside a program that already runs threads; a child forked so from a
+# sanitized program can spin for ever on the allocator's lock. An address
+# that leads nowhere lets the program go on without the bus.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
+fi
 status=0
 DISPLAY=":$display" "$@" || status=$?
 exit "$status"

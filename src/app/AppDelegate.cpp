@@ -86,7 +86,13 @@ void AppDelegate::awakeFromNib() {
     // targets are gone, and their working files (a killed import's).
     removeDanglingSymbolicLinks();
     platform::RunFolder::removeFoldersOfEndedRuns();
-    appPreferences_->initializePreferences();
+    appPreferences_->loadPreferencesFromDefaults();
+    // The OCR support folder is set up with the first look at the installed
+    // languages, off the main thread: the start's sheet waits for its end.
+    connect(preferencesController_, &SCPreferencesController::isListingLanguagesChanged, this,
+            [this](bool listing) {
+                if (!listing) supportFolderSettled();
+            });
     preferencesController_->intializeAfterPreferencesLoaded();
     registerEditorValueTransformers();
     SCSubtitle::setImageSubImporterFactory(importerFactory_);
@@ -111,7 +117,10 @@ void AppDelegate::applicationWillTerminate() {
 void AppDelegate::applicationDidFinishLaunching() {
     launched_ = true;
     updateStartWindow();
-    tellSupportFolderFailure();
+    if (supportFolderKnown_)
+        tellSupportFolderFailure();
+    else
+        startSheetPending_ = true;
     const QPointer<AppDelegate> self(this);
     delay(1.0, [self] {
         if (!self || !self->openWindowControllers_.isEmpty()) return;
@@ -121,6 +130,20 @@ void AppDelegate::applicationDidFinishLaunching() {
         else
             self->showSubtitleOpenPanel();
     });
+}
+
+void AppDelegate::supportFolderSettled() {
+    if (supportFolderKnown_) return;
+    supportFolderKnown_ = true;
+    // Before the launch, the launch tells it.
+    if (!launched_) return;
+    startSheetPending_ = false;
+    tellSupportFolderFailure();
+    // Nothing to tell: the panel that the launch check held back comes now.
+    if (!startSheetPending_ && panelAfterStartSheet_ && openWindowControllers_.isEmpty()) {
+        panelAfterStartSheet_ = false;
+        showSubtitleOpenPanel();
+    }
 }
 
 void AppDelegate::tellSupportFolderFailure() {

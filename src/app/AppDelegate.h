@@ -28,7 +28,9 @@ class StartWindow;
 // windows and is the window delegate of every document window. Main thread.
 //
 // Start-up: construct (init), awakeFromNib(), applicationOpenFile() for each
-// file given, applicationDidFinishLaunching(), then the event loop.
+// file given, applicationDidFinishLaunching(), then the event loop. The OCR
+// support folder is set up off the main thread meanwhile; what kept it from
+// being completed is told once that has ended, before the Open panel.
 class AppDelegate : public QObject, public WindowDelegate {
     Q_OBJECT
     Q_PROPERTY(bool isShowingOpenPanel READ isShowingOpenPanel WRITE setIsShowingOpenPanel NOTIFY
@@ -110,6 +112,8 @@ class AppDelegate : public QObject, public WindowDelegate {
     void updateExportItem();
     // A sheet when the OCR support folder could not be made or completed.
     void tellSupportFolderFailure();
+    // The start's set-up of the support folder has ended.
+    void supportFolderSettled();
 
     std::shared_ptr<SCPreferences> appPreferences_;
     SCPreferencesController* preferencesController_ = nullptr;
@@ -129,4 +133,5 @@ class AppDelegate : public QObject, public WindowDelegate {
     QPointer<QMessageBox> startSheet_;
     bool startSheetPending_ = false;
     bool panelAfterStartSheet_ = false;
+    bool supportFolderKnown_ = false;
 };

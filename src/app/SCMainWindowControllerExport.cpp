@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <cerrno>
 
 #include "app/DocumentWindow.h"
 #include "app/ExportLocation.h"
@@ -21,10 +22,29 @@
 #include "document/SCSubtitle.h"
 #include "editor/SCViewControllerASS.h"
 #include "editor/SCViewControllerSRT.h"
+#include "platform/FileWrites.h"
 #include "tools/SCPreferences.h"
 #include "ui_MainWindow.h"
 
 namespace {
+
+// What the user can do about a write the system refused, by its reason: a
+// refused permission, a full disk (or quota) and a read-only file system
+// each need another step. The reason is the system's own text, also inside
+// Qt's wording of it.
+QString writeAdvice(const QString& reason) {
+    const auto said = [&reason](std::initializer_list<int> errors) {
+        for (const int error : errors)
+            if (reason.contains(platform::FileWrites::reason(error))) return true;
+        return false;
+    };
+    if (said({ENOSPC, EDQUOT}))
+        return QStringLiteral("Make room on the disk, or export to another disk.");
+    if (said({EROFS}))
+        return QStringLiteral("This disk cannot be written to: export to another place.");
+    if (said({EACCES, EPERM})) return QStringLiteral("Check the folder and its permissions.");
+    return QStringLiteral("Check the folder.");
+}
 
 // The informative text of the export failure sheet: the reason the document
 // gives for its last failed write, in the user's terms.
@@ -53,7 +73,7 @@ QString exportFailureText(const DocumentFailure& failure) {
     if (failure.kind == Kind::unwritable && !failure.path.isEmpty()) {
         QString text = "\"" + failure.path + "\" could not be written";
         if (!failure.detail.isEmpty()) text += ": " + failure.detail;
-        return text + ". Check the folder and its permissions.";
+        return text + ". " + writeAdvice(failure.detail);
     }
     return QStringLiteral("Check the folder's permissions and the export encoding.");
 }

@@ -203,14 +203,19 @@ QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
     const QString picture = pngURL.toLocalFile();
     const QString textFile = tesseractTextFilePath(picture);
     ocrTextFileURL_ = QUrl::fromLocalFile(textFile);
-    const QStringList arguments = tesseractArguments(picture, ocrLanguage());
+    const ImportSettings settings = settingsOf(parentImporter_);
+    // A start sets the support folder up while a file given to it is read:
+    // the engine may still be on its way in.
+    const auto preferences = ApplicationContext::appPreferences();
+    preferences->waitForSupportFolder(settings.cancellation);
+    const QStringList arguments =
+        tesseractArguments(picture, ocrLanguage(), preferences->unsavedOcrExclusions());
     const auto program = urlOfApp(QStringLiteral("tesseract"));
     if (!program) {
         ocrFailure_ = QStringLiteral("tesseract is missing: there is no OCR support folder.");
         return {};
     }
 
-    const ImportSettings settings = settingsOf(parentImporter_);
     platform::EnvironmentDictionary environment = updateTaskEnvironmentDictionaryForBinary(
         QStringLiteral("tesseract"), platform::ChildProcess::currentEnvironment());
     // Four engines at once, each with its own threads, slow one another down

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +38,15 @@ ssize_t systemWrite(int fd, const void* data, size_t size) {
     return call ? call(fd, data, size) : ::write(fd, data, size);
 }
 
+int systemSync(int fd) {
+    std::function<int(int)> call;
+    {
+        std::lock_guard lock(overridesMutex());
+        call = overrides().sync;
+    }
+    return call ? call(fd) : ::fsync(fd);
+}
+
 bool isFolder(const QByteArray& path) {
     struct stat info {};
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -62,11 +73,65 @@ std::optional<QString> FileWrites::writeAll(int fd, QByteArrayView bytes) {
 }
 
 std::optional<QString> FileWrites::sync(int fd) {
-    if (::fsync(fd) == 0) return std::nullopt;
+    if (systemSync(fd) == 0) return std::nullopt;
     // Devices and some file systems cannot be synced; that is no failure of
     // the write.
     if (errno == EINVAL) return std::nullopt;
     return reason(errno);
+}
+
+std::optional<QString> FileWrites::replaceWhole(const QString& file, QByteArrayView bytes) {
+    // Through a link to the file it names, as QSaveFile does.
+    const QFileInfo info(file);
+    const QString target =
+        info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QByteArray native = QFile::encodeName(target);
+    const QFileInfo targetInfo(target);
+    // A file the user may not change is not replaced either.
+    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
+        return reason(errno);
+    // Made as any new file is, within the user's mask; a name already taken
+    // is drawn again.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
+                                      targetInfo.fileName() + u'.' +
+                                      QString::number(QRandomGenerator::global()->generate(), 36));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return reason(errno);
+    }
+    if (fd < 0) return reason(EEXIST);
+    std::optional<QString> failure;
+    struct stat old {};
+    if (::stat(native.constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+        failure = reason(errno);
+    if (!failure) failure = writeAll(fd, bytes);
+    if (!failure) failure = sync(fd);
+    if (::close(fd) != 0 && !failure) failure = reason(errno);
+    if (!failure && ::rename(temporary.constData(), native.constData()) != 0)
+        failure = reason(errno);
+    if (failure) ::unlink(temporary.constData());
+    return failure;
+}
+
+std::optional<QString> FileWrites::syncTree(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0) return reason(errno);
+    // A link is a name, put on the disk with its folder.
+    if (S_ISLNK(info.st_mode)) return std::nullopt;
+    if (S_ISDIR(info.st_mode)) {
+        const QStringList entries = QDir(path).entryList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries)
+            if (auto failure = syncTree(path + u'/' + entry)) return failure;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return reason(errno);
+    std::optional<QString> failure = sync(fd);
+    ::close(fd);
+    return failure;
 }
 
 std::optional<QString> FileWrites::makeFolder(const QString& path) {

@@ -25,6 +25,19 @@ class FileWrites {
     // when that fails.
     static std::optional<QString> sync(int fd);
 
+    // Replaces the file's content whole or not at all: the bytes go into a
+    // new file beside it, are put on the disk and the new file is renamed
+    // over the old one, which stays as it was when any step fails. An
+    // existing file keeps its permissions, and a link is written through.
+    // No folder is made. None when done; else the system's reason, and no
+    // new file is left.
+    static std::optional<QString> replaceWhole(const QString& file, QByteArrayView bytes);
+
+    // Puts a file, or a folder and everything below it, on the disk, so that
+    // a rename that follows cannot outlive a power loss with part of the
+    // bytes. None when done; else the system's reason for the first failure.
+    static std::optional<QString> syncTree(const QString& path);
+
     // Makes the folder and the folders above it that are missing; the
     // reason when one cannot be made.
     static std::optional<QString> makeFolder(const QString& path);
@@ -40,10 +53,13 @@ class FileWrites {
     // The system's text for an error number.
     static QString reason(int error);
 
-    // Tests stand in for the system's write, to fail it as a full disk does;
-    // an empty member is the system's own call.
+    // Tests stand in for the system's write and sync, to fail them as a full
+    // disk does or to see what is synced; an empty member is the system's
+    // own call.
     struct Overrides {
         std::function<ssize_t(int fd, const void* data, size_t size)> write{};
+        // Stands in for fsync: 0 or -1 with errno set.
+        std::function<int(int fd)> sync{};
     };
     static void setOverrides(const Overrides& overrides);
 };

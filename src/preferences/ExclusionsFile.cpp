@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "common/HelperFunctions.h"
+#include "platform/FileWrites.h"
 #include "tools/SCPreferences.h"
 
 const QString& ExclusionsFile::prefix() {
@@ -42,16 +43,11 @@ QString ExclusionsFile::read(const QString& path) {
     return pieces.at(1);
 }
 
-bool ExclusionsFile::write(const QString& path, const QString& characters) {
-    const QByteArray bytes = (prefix() + characters).toUtf8();
-    QFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                   file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    written = written && file.error() == QFile::NoError;
-    if (!written) {
+std::optional<QString> ExclusionsFile::write(const QString& path, const QString& characters) {
+    const auto failure = platform::FileWrites::replaceWhole(path, (prefix() + characters).toUtf8());
+    if (failure) {
         qpl(QStringLiteral("error writing to exclusion file: ") +
             QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     }
-    return written;
+    return failure;
 }

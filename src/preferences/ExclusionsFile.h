@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class SCPreferences;
 
@@ -16,9 +17,10 @@ class ExclusionsFile {
     // not UTF-8 (logged), or does not hold the prefix exactly once.
     static QString read(const QString& path);
 
-    // Writes the prefix and the characters in place, no folder made; logs and
-    // returns false when that fails.
-    static bool write(const QString& path, const QString& characters);
+    // Replaces the file with the prefix and the characters, whole or not at
+    // all (the OCR reads it at any time), no folder made. None when written;
+    // else the system's reason, logged, and the old file stays as it was.
+    static std::optional<QString> write(const QString& path, const QString& characters);
 
     static const QString& prefix();
 };

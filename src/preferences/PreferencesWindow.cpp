@@ -129,6 +129,15 @@ void PreferencesWindow::bindChoices() {
             &PreferencesWindow::refillLanguages);
     bindChoice(ui_->tesseractLanguagePopUp, controller_, &Controller::userTesseractLanguageChanged,
                &Controller::setUserTesseractLanguage, controller_->userTesseractLanguage());
+
+    // Why the list may be short or old, under it; nothing when all is well.
+    QLabel* status = ui_->languageListStatus;
+    const auto showStatus = [status](const QString& failure) {
+        status->setText(failure);
+        status->setVisible(!failure.isEmpty());
+    };
+    showStatus(controller_->languageListFailure());
+    connect(controller_, &Controller::languageListFailureChanged, status, showStatus);
 }
 
 void PreferencesWindow::refillLanguages() {

@@ -58,7 +58,8 @@ SCPreferencesController::SCPreferencesController(ToolTipsProvider toolTips,
       encodingNamesList_(myEncodings::allNames()),
       toolTips_(std::move(toolTips)),
       downloaders_(std::move(downloaders)),
-      keyWindowQuery_([] { return QApplication::activeWindow(); }) {
+      keyWindowQuery_([] { return QApplication::activeWindow(); }),
+      toolWork_(std::make_unique<ToolWork>(QStringLiteral("Language List Queue"))) {
     tesseractDownloader_ = makeDownloader();
     // Every downloader's notice, not only the current one's.
     downloadObserver_ = platform::NotificationObserver(
@@ -69,6 +70,8 @@ SCPreferencesController::SCPreferencesController(ToolTipsProvider toolTips,
 SCPreferencesController::~SCPreferencesController() {
     // First, so that no notice handler runs while the rest goes away.
     downloadObserver_.reset();
+    // Its tools stop, and nothing of it comes back.
+    toolWork_.reset();
     delete window_;
 }
 
@@ -131,6 +134,16 @@ void SCPreferencesController::setIsDownloadingLang(bool value) {
 void SCPreferencesController::setIsDownloadingAvailableLang(bool value) {
     isDownloadingAvailableLang_ = value;
     emit isDownloadingAvailableLangChanged(value);
+}
+
+void SCPreferencesController::setIsListingLanguages(bool value) {
+    isListingLanguages_ = value;
+    emit isListingLanguagesChanged(value);
+}
+
+void SCPreferencesController::setLanguageListFailure(const QString& value) {
+    languageListFailure_ = value;
+    emit languageListFailureChanged(value);
 }
 
 LanguagePopover* SCPreferencesController::languageListPopover() const {
@@ -298,10 +311,17 @@ void SCPreferencesController::setIndexFetchLimits(const BoundedTextFetch::Limits
     indexFetchLimits_ = limits;
 }
 
+void SCPreferencesController::setLanguageListTimeLimit(std::chrono::milliseconds limit) {
+    languageListTimeLimit_ = limit;
+}
+
 QString SCPreferencesController::tessdataFolderPath() const {
-    const auto preferences = appPreferences();
-    const QString support = preferences->borvaneSupportFolderURL().value_or(QUrl()).toLocalFile();
-    return support + u'/' + preferences->tesseractDataFolderName() + QStringLiteral("/tessdata");
+    return tessdataFolderOf(*appPreferences());
+}
+
+QString SCPreferencesController::tessdataFolderOf(const SCPreferences& preferences) {
+    const QString support = preferences.borvaneSupportFolderURL().value_or(QUrl()).toLocalFile();
+    return support + u'/' + preferences.tesseractDataFolderName() + QStringLiteral("/tessdata");
 }
 
 PreferencesWindow* SCPreferencesController::window() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "preferences/BoundedTextFetch.h"
 #include "preferences/LanguageDataSource.h"
 #include "tools/PreferenceStore.h"
+#include "tools/ToolRunResult.h"
+#include "tools/ToolWork.h"
 
 class QAbstractButton;
 class QWidget;
@@ -64,6 +67,14 @@ class SCPreferencesController : public QObject {
                    isDownloadingLangChanged)
     Q_PROPERTY(bool isDownloadingAvailableLang READ isDownloadingAvailableLang WRITE
                    setIsDownloadingAvailableLang NOTIFY isDownloadingAvailableLangChanged)
+    // True while the installed languages are being found out, off the main
+    // thread; the list shows the last ones found meanwhile.
+    Q_PROPERTY(bool isListingLanguages READ isListingLanguages NOTIFY isListingLanguagesChanged)
+    // Why the last look at the installed languages fell short (the support
+    // folder could not be completed, the listing passed its time limit), as
+    // the window shows it under the list; empty when it did not.
+    Q_PROPERTY(
+        QString languageListFailure READ languageListFailure NOTIFY languageListFailureChanged)
 
   public:
     using ToolTipsProvider = std::function<SCToolTips*()>;
@@ -116,6 +127,9 @@ class SCPreferencesController : public QObject {
     bool isDownloadingAvailableLang() const { return isDownloadingAvailableLang_; }
     void setIsDownloadingAvailableLang(bool value);
 
+    bool isListingLanguages() const { return isListingLanguages_; }
+    const QString& languageListFailure() const { return languageListFailure_; }
+
     QVariant tesseractLanguagesListValue() const;
     void setTesseractLanguagesListValue(const QVariant& value);
     QVariant tesseractLanguagesDictionaryArrayValue() const;
@@ -162,7 +176,10 @@ class SCPreferencesController : public QObject {
     void changePellimorPathButton(QObject* sender = nullptr);
     void tooltipsCheckboxClicked(QObject* sender = nullptr);
 
-    // OCR languages.
+    // OCR languages. The refresh sets the support folder up and lists the
+    // language data off the main thread; the list and the choice change on
+    // the main thread once it has ended. Asked again meanwhile, it runs once
+    // more afterwards.
     Q_INVOKABLE void updateTesseractLanguageList();
     std::optional<QStringList> getLanguageDataFileList();
     void addLanguageButton(QWidget* sender);
@@ -183,9 +200,12 @@ class SCPreferencesController : public QObject {
     void setLanguageDataSource(const LanguageDataSource& source);
     const LanguageDataSource& languageDataSource() const { return languageDataSource_; }
     void setIndexFetchLimits(const BoundedTextFetch::Limits& limits);
+    // How long a listing of the language data may take (10 seconds).
+    void setLanguageListTimeLimit(std::chrono::milliseconds limit);
 
     // The language-data folder: <support>/<engine folder>/tessdata.
     QString tessdataFolderPath() const;
+    static QString tessdataFolderOf(const SCPreferences& preferences);
 
   signals:
     void tessExclusionStringChanged(const QString& value);
@@ -202,6 +222,8 @@ class SCPreferencesController : public QObject {
     void tesseractLanguagesDictionaryArrayChanged();
     void isDownloadingLangChanged(bool value);
     void isDownloadingAvailableLangChanged(bool value);
+    void isListingLanguagesChanged(bool value);
+    void languageListFailureChanged(const QString& value);
 
   private:
     void choosePath(const QString& title, void (SCPreferencesController::*setter)(const QString&));
@@ -213,6 +235,13 @@ class SCPreferencesController : public QObject {
     void completeLanguageChange();
     void closePopoverIfShown();
     std::shared_ptr<SCDownloader> makeDownloader() const;
+    void setIsListingLanguages(bool value);
+    void setLanguageListFailure(const QString& value);
+    // Steps after the listing, on the main thread.
+    void applyLanguageListing(const ToolRunResult& listing,
+                              const std::optional<QString>& supportFailure);
+    void takeLanguageListing(const ToolRunResult& listing);
+    void showRemoveList(const ToolRunResult& listing, QWidget* sender);
 
     QString tessExclusionString_;
     QStringList encodingNamesList_;
@@ -245,4 +274,9 @@ class SCPreferencesController : public QObject {
     LanguagePopover* popover_ = nullptr;
     LanguageListController* ownListController_ = nullptr;
     platform::NotificationObserver downloadObserver_;
+    bool isListingLanguages_ = false;
+    bool listAgain_ = false;
+    QString languageListFailure_;
+    std::chrono::milliseconds languageListTimeLimit_{std::chrono::seconds(10)};
+    std::unique_ptr<ToolWork> toolWork_;
 };

@@ -31,16 +31,61 @@ const QRegularExpression& lineEnds() {
     return pattern;
 }
 
+// Why a listing gave no list, when its tool fell short: it passed its time
+// limit or could not start. None for a listing that ran (a folder without
+// language data is no failure of the tool).
+std::optional<QString> listingFailure(const ToolRunResult& listing,
+                                      std::chrono::milliseconds limit) {
+    if (listing.timedOut())
+        return QStringLiteral("the listing did not finish within %1 seconds.")
+            .arg(double(limit.count()) / 1000.0);
+    if (!listing.started && !listing.cancelled())
+        return QStringLiteral("the system shell could not be started.");
+    return std::nullopt;
+}
+
 }  // namespace
 
 void SCPreferencesController::updateTesseractLanguageList() {
+    if (isListingLanguages_) {
+        listAgain_ = true;
+        return;
+    }
+    setIsListingLanguages(true);
     const auto preferences = appPreferences();
-    preferences->initializeApplicationSupportFolder();
+    const ToolRunLimits limits{.timeLimit = languageListTimeLimit_};
+    toolWork_->run([this, preferences, limits](const platform::CancellationFlag& cancellation) {
+        preferences->initializeApplicationSupportFolder(cancellation);
+        const ToolRunResult listing =
+            runUnixCommandChain(QStringLiteral("ls"),
+                                {QUrl::fromLocalFile(tessdataFolderOf(*preferences)),
+                                 QStringLiteral("| grep traineddata")},
+                                {limits.timeLimit, cancellation});
+        const std::optional<QString> supportFailure = preferences->supportFolderFailure();
+        return std::function<void()>(
+            [this, listing, supportFailure] { applyLanguageListing(listing, supportFailure); });
+    });
+}
+
+void SCPreferencesController::applyLanguageListing(const ToolRunResult& listing,
+                                                   const std::optional<QString>& supportFailure) {
+    QStringList failures;
+    if (supportFailure) failures.append(*supportFailure);
+    if (const auto failure = listingFailure(listing, languageListTimeLimit_))
+        failures.append(QStringLiteral("The installed languages could not be listed: ") + *failure);
+    setLanguageListFailure(failures.join(u' '));
+    takeLanguageListing(listing);
+    setIsListingLanguages(false);
+    if (listAgain_) {
+        listAgain_ = false;
+        updateTesseractLanguageList();
+    }
+}
+
+void SCPreferencesController::takeLanguageListing(const ToolRunResult& listing) {
+    const auto preferences = appPreferences();
     // Only a listing that ended well is a list of names: a failed "ls" prints
     // its complaint, which must not become languages.
-    const ToolRunResult listing = runUnixCommandChain(
-        QStringLiteral("ls"),
-        {QUrl::fromLocalFile(tessdataFolderPath()), QStringLiteral("| grep traineddata")});
     const std::optional<QString> text = listing.succeeded() ? listing.text() : std::nullopt;
     if (!text) {
         qpl(QStringLiteral(
@@ -135,11 +180,26 @@ void SCPreferencesController::removeLanguageButton(QWidget* sender) {
         "Select the language data to remove.  Quillmar will maintain a minimum of one language."));
     setPopoverMainButtonTitle(kRemoveTitle);
     setPopoverLists({}, {});
-    const ToolRunResult listing =
-        runUnixCommandChain(QStringLiteral("ls"), {QUrl::fromLocalFile(tessdataFolderPath())});
+    // The list comes once the folder has been listed, off the main thread.
+    const QString folder = tessdataFolderPath();
+    const ToolRunLimits limits{.timeLimit = languageListTimeLimit_};
+    const QPointer<QWidget> anchor(sender);
+    toolWork_->run([this, folder, limits, anchor](const platform::CancellationFlag& cancellation) {
+        const ToolRunResult listing = runUnixCommandChain(
+            QStringLiteral("ls"), {QUrl::fromLocalFile(folder)}, {limits.timeLimit, cancellation});
+        return std::function<void()>([this, listing, anchor] { showRemoveList(listing, anchor); });
+    });
+}
+
+void SCPreferencesController::showRemoveList(const ToolRunResult& listing, QWidget* sender) {
+    // Another list asked for since has its own turn.
+    if (popoverMainButtonTitle_ != kRemoveTitle || sender == nullptr) return;
     const std::optional<QString> text = listing.succeeded() ? listing.text() : std::nullopt;
     if (!text) {
         qpl(QStringLiteral("removeLanguageButton error: theResult is nil"));
+        if (const auto failure = listingFailure(listing, languageListTimeLimit_))
+            setLanguagePopoverLabel(QStringLiteral("The language data could not be listed: ") +
+                                    *failure);
     } else {
         const LanguageGroups groups = LanguageGroups::fromFileNames(text->trimmed().split(u'\n'));
         setPopoverLists(groups.languages, groups.files);

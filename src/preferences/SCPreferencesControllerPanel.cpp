@@ -23,18 +23,43 @@ void clearFocus(QWidget* window) {
     window->setFocus(Qt::OtherFocusReason);
 }
 
-// A sheet on the window, answered with its one button; the window closes
-// after it.
-void tellSaveFailure(QWidget* window, const PreferenceStore::WriteFailure& failure) {
-    QString informative = "\"" + failure.file + "\" could not be written";
-    if (!failure.reason.isEmpty()) informative += ": " + failure.reason;
-    informative += QStringLiteral(". The new values apply until Quillmar quits.");
-    qpl(QStringLiteral("error writing preferences: ") + informative);
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmar"),
-                                QStringLiteral("Quillmar Could Not Save Your Preferences"),
+// What could not be kept for the next run, told on one sheet on the window,
+// answered with its one button; the window closes after it. Each failure
+// names its file and the system's reason.
+struct Unsaved {
+    std::optional<PreferenceStore::WriteFailure> preferences;
+    std::optional<PreferenceStore::WriteFailure> exclusions;
+};
+
+QString notWritten(const PreferenceStore::WriteFailure& failure) {
+    QString text = "\"" + failure.file + "\" could not be written";
+    if (!failure.reason.isEmpty()) text += ": " + failure.reason;
+    return text + u'.';
+}
+
+void tellSaveFailure(QWidget* window, const Unsaved& unsaved) {
+    QString message;
+    QStringList informative;
+    if (unsaved.preferences) {
+        message = QStringLiteral("Quillmar Could Not Save Your Preferences");
+        informative << notWritten(*unsaved.preferences)
+                    << QStringLiteral("The new values apply until Quillmar quits.");
+    }
+    if (unsaved.exclusions) {
+        if (message.isEmpty())
+            message = QStringLiteral("Quillmar Could Not Save the OCR Exclusions");
+        else
+            informative << QStringLiteral("The OCR exclusions could not be saved either:");
+        informative << notWritten(*unsaved.exclusions)
+                    << QStringLiteral(
+                           "The new list of excluded characters applies until "
+                           "Quillmar quits.");
+    }
+    qpl(QStringLiteral("error writing preferences: ") + informative.join(u' '));
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmar"), message,
                                 QMessageBox::NoButton, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setInformativeText(informative);
+    box->setInformativeText(informative.join(u' '));
     box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
     box->setWindowModality(Qt::WindowModal);
     const QPointer<QWidget> panel(window);
@@ -59,19 +84,33 @@ void SCPreferencesController::openPreferencesPanel() {
         dictionary ? dictionary->value(QStringLiteral("userTesseractLanguage")) : QVariant();
     if (language.metaType().id() == QMetaType::QString)
         setUserTesseractLanguage(language.toString());
-    setTessExclusionString(ExclusionsFile::read(ExclusionsFile::location(*appPreferences())));
+    // The list in use: the file's, or the one it could not take.
+    if (const auto unsaved = appPreferences()->unsavedOcrExclusions())
+        setTessExclusionString(*unsaved);
+    else
+        setTessExclusionString(ExclusionsFile::read(ExclusionsFile::location(*appPreferences())));
     clearFocus(panel);
 }
 
 void SCPreferencesController::okPreferencesButton(QObject*) {
     PreferencesWindow* panel = window();
     clearFocus(panel);
-    if (!ExclusionsFile::write(ExclusionsFile::location(*appPreferences()), tessExclusionString_))
-        return;
+    const auto preferences = appPreferences();
+    Unsaved unsaved;
+    // A list the file cannot take still applies: the OCR is given it
+    // instead, until the file takes one or Quillmar quits.
+    const QString exclusions = ExclusionsFile::location(*preferences);
+    if (const auto reason = ExclusionsFile::write(exclusions, tessExclusionString_)) {
+        unsaved.exclusions = PreferenceStore::WriteFailure{exclusions, *reason};
+        preferences->setUnsavedOcrExclusions(tessExclusionString_);
+    } else {
+        preferences->setUnsavedOcrExclusions(std::nullopt);
+    }
     // Saved while the window is up, so that a failure to keep the values can
     // be told on it; they are in use either way.
-    if (const auto failure = savePropertiesToPreferences())
-        tellSaveFailure(panel, *failure);
+    unsaved.preferences = savePropertiesToPreferences();
+    if (unsaved.preferences || unsaved.exclusions)
+        tellSaveFailure(panel, unsaved);
     else
         panel->close();
 }

@@ -7,6 +7,7 @@
 #include "common/HelperFunctions.h"
 #include "platform/AppPaths.h"
 #include "platform/FileWrites.h"
+#include "platform/OperationQueue.h"
 #include "tools/CommandRunner.h"
 #include "tools/SettingsPreferenceStore.h"
 #include "tools/SupportFolderUnpacking.h"
@@ -89,6 +90,16 @@ QString SCPreferences::tesseractDataFolderName() const {
 void SCPreferences::setTesseractDataFolderName(const QString& name) {
     std::lock_guard lock(mutex_);
     tesseractDataFolderName_ = name;
+}
+
+std::optional<QString> SCPreferences::unsavedOcrExclusions() const {
+    std::lock_guard lock(mutex_);
+    return unsavedOcrExclusions_;
+}
+
+void SCPreferences::setUnsavedOcrExclusions(const std::optional<QString>& characters) {
+    std::lock_guard lock(mutex_);
+    unsavedOcrExclusions_ = characters;
 }
 
 QString SCPreferences::toolTipsMenuItemTitle() const {
@@ -189,9 +200,27 @@ void SCPreferences::setCommandRunner(CommandRunner runner) {
 SCPreferences::CommandRunner SCPreferences::commandRunner() const {
     std::lock_guard lock(mutex_);
     if (commandRunner_) return commandRunner_;
-    return [](const QString& command, const QStringList& options) {
-        return runUnixCommand(command, options);
+    return [](const QString& command, const QStringList& options, const ToolRunLimits& limits) {
+        return runUnixCommand(command, options, limits);
     };
+}
+
+std::chrono::milliseconds SCPreferences::supportToolTimeLimit() const {
+    std::lock_guard lock(mutex_);
+    return supportToolTimeLimit_;
+}
+
+void SCPreferences::setSupportToolTimeLimit(std::chrono::milliseconds limit) {
+    std::lock_guard lock(mutex_);
+    supportToolTimeLimit_ = limit;
+}
+
+void SCPreferences::waitForSupportFolder(const platform::CancellationFlag& cancellation) const {
+    std::unique_lock lock(mutex_);
+    // In slices: the flag and the end of the program are no notice.
+    while (setUpsRunning_ > 0 && !(cancellation && cancellation->load()) &&
+           !platform::OperationQueue::stopping())
+        setUpEnded_.wait_for(lock, std::chrono::milliseconds(100));
 }
 
 QString SCPreferences::ocrSupportFolder() const {
@@ -212,7 +241,21 @@ void SCPreferences::setSupportFolderOutcome(const QString& folder,
     supportFolderFailure_ = failure;
 }
 
-void SCPreferences::initializeApplicationSupportFolder() {
+void SCPreferences::initializeApplicationSupportFolder(
+    const platform::CancellationFlag& cancellation) {
+    {
+        std::lock_guard lock(mutex_);
+        ++setUpsRunning_;
+    }
+    setUpSupportFolder({supportToolTimeLimit(), cancellation});
+    {
+        std::lock_guard lock(mutex_);
+        --setUpsRunning_;
+    }
+    setUpEnded_.notify_all();
+}
+
+void SCPreferences::setUpSupportFolder(const ToolRunLimits& limits) {
     const QString name = tesseractDataFolderName();
     const QString resources = platform::AppPaths::resourcesFolder();
     const QString userData = platform::AppPaths::userDataFolder();
@@ -282,9 +325,9 @@ void SCPreferences::initializeApplicationSupportFolder() {
         if (!archive) {
             // Nothing can be unpacked; the next call tries again.
             qpl(QStringLiteral("OCR support archive could not be found"));
-        } else if (const auto reason =
-                       SupportFolderUnpacking(engine, name, archive->toLocalFile(), commandRunner())
-                           .unpack(missing)) {
+        } else if (const auto reason = SupportFolderUnpacking(engine, name, archive->toLocalFile(),
+                                                              commandRunner(), limits)
+                                           .unpack(missing)) {
             fail(QStringLiteral("completed"), *reason);
         }
     }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,6 +45,12 @@ class SCPreferences : public QObject {
     QString tesseractDataFolderName() const;
     void setTesseractDataFolderName(const QString& name);
 
+    // The OCR exclusions the user confirmed while their file could not hold
+    // them: the OCR is given these instead of the file's until the file has
+    // been written or Quillmar quits. None while the file holds the list.
+    std::optional<QString> unsavedOcrExclusions() const;
+    void setUnsavedOcrExclusions(const std::optional<QString>& characters);
+
     QString toolTipsMenuItemTitle() const;
     void setToolTipsMenuItemTitle(const QString& title);
 
@@ -57,7 +65,9 @@ class SCPreferences : public QObject {
         const std::function<void(std::optional<QVariantMap>&)>& change);
     QVariantMap preferencePanelDefaultsDictionary() const;
 
-    // At launch: load, then set up the OCR support folder.
+    // Loads, then sets up the OCR support folder, in one call that waits for
+    // its tools. The application shell loads at launch and has the folder
+    // set up off the main thread, with the first look at the languages.
     void initializePreferences();
     void loadPreferencesFromDefaults();
     // Writes both dictionaries; where and why they could not be kept for the
@@ -67,8 +77,20 @@ class SCPreferences : public QObject {
     // Finds or makes the maker's support folder and unpacks every missing
     // entry of the OCR engine folder from the application's archive, and the
     // archive's language data into a language folder that holds none. An
-    // entry stands under its name only once it is complete.
-    void initializeApplicationSupportFolder();
+    // entry stands under its name only once it is complete. Each run of
+    // unzip has the support tools' time limit and stops when the flag is
+    // set. Runs on any thread; the interface calls it off the main thread.
+    void initializeApplicationSupportFolder(const platform::CancellationFlag& cancellation = {});
+
+    // Returns once no set-up of the support folder is running (what the OCR
+    // needs may be on its way in), or when the flag is set or the program
+    // ends. Off the main thread.
+    void waitForSupportFolder(const platform::CancellationFlag& cancellation) const;
+
+    // How long one run of a support tool (unzip) may take; two minutes
+    // unless replaced.
+    std::chrono::milliseconds supportToolTimeLimit() const;
+    void setSupportToolTimeLimit(std::chrono::milliseconds limit);
 
     // The OCR engine folder as the user knows it: in the user's data folder,
     // also when it could not be made there and the resources stand in.
@@ -90,14 +112,19 @@ class SCPreferences : public QObject {
 
   private:
     CommandRunner commandRunner() const;
+    void setUpSupportFolder(const ToolRunLimits& limits);
     void setSupportFolderOutcome(const QString& folder, const std::optional<QString>& failure);
 
     mutable std::mutex mutex_;
+    mutable std::condition_variable setUpEnded_;
+    int setUpsRunning_ = 0;
+    std::chrono::milliseconds supportToolTimeLimit_{std::chrono::minutes(2)};
     std::shared_ptr<PreferenceStore> preferenceDefaults_;
     QUrl toolsLocationURL_;
     std::optional<QUrl> borvaneSupportFolderURL_;
     QString tesseractDataFolderName_ = QStringLiteral("tesseract304");
     QString toolTipsMenuItemTitle_;
+    std::optional<QString> unsavedOcrExclusions_;
     std::optional<QVariantMap> guiSettingsDictionary_;
     std::optional<QVariantMap> preferencePanelDictionary_;
     CommandRunner commandRunner_;

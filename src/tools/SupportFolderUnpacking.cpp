@@ -17,8 +17,12 @@ namespace {
 // unzip's exit status for a disk that filled up while it wrote.
 constexpr int kUnzipDiskFull = 50;
 
-QString unzipFailure(const ToolRunResult& run) {
+QString unzipFailure(const ToolRunResult& run, const ToolRunLimits& limits) {
     if (!run.started) return QStringLiteral("unzip could not be started");
+    if (run.timedOut())
+        return QStringLiteral("unzip did not finish within %1 seconds")
+            .arg(double(limits.timeLimit.value_or(std::chrono::milliseconds(0)).count()) / 1000.0);
+    if (run.cancelled()) return QStringLiteral("unzip was stopped");
     if (run.exitStatus == kUnzipDiskFull) return platform::FileWrites::reason(ENOSPC);
     // unzip's last words name the file and say why.
     const QString said = run.text().value_or(QString()).trimmed();
@@ -28,7 +32,10 @@ QString unzipFailure(const ToolRunResult& run) {
     return QStringLiteral("unzip was ended by a signal");
 }
 
+// The entry's bytes reach the disk before it gets its name: after a power
+// loss no entry stands under its name with part of them.
 std::optional<QString> moveTo(const QString& from, const QString& to) {
+    if (auto failure = platform::FileWrites::syncTree(from)) return failure;
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return std::nullopt;
     return platform::FileWrites::reason(errno);
@@ -37,11 +44,12 @@ std::optional<QString> moveTo(const QString& from, const QString& to) {
 }  // namespace
 
 SupportFolderUnpacking::SupportFolderUnpacking(QString engine, QString folderName, QString archive,
-                                               Runner run)
+                                               Runner run, ToolRunLimits limits)
     : engine_(std::move(engine)),
       folderName_(std::move(folderName)),
       archive_(std::move(archive)),
-      run_(std::move(run)) {
+      run_(std::move(run)),
+      limits_(std::move(limits)) {
     while (engine_.endsWith(u'/')) engine_.chop(1);
 }
 
@@ -64,6 +72,8 @@ std::optional<QString> SupportFolderUnpacking::unpack(const QList<Entry>& entrie
         if (failure && !first) first = failure;
         // What a failed run left goes at once: the next entry may fit.
         QDir(staging + u'/' + folderName_).removeRecursively();
+        // An unzip that hung would hang again; a stopped one was asked to.
+        if (stopTrying_) break;
     }
     QDir(staging).removeRecursively();
     return first;
@@ -71,10 +81,13 @@ std::optional<QString> SupportFolderUnpacking::unpack(const QList<Entry>& entrie
 
 std::optional<QString> SupportFolderUnpacking::unpackEntry(const QString& staging,
                                                            const Entry& entry) {
-    const ToolRunResult run =
-        run_(QStringLiteral("unzip"),
-             {QStringLiteral("-uoq"), archive_, entry.pattern, QStringLiteral("-d"), staging});
-    if (!run.succeeded()) return unzipFailure(run);
+    const ToolRunResult run = run_(
+        QStringLiteral("unzip"),
+        {QStringLiteral("-uoq"), archive_, entry.pattern, QStringLiteral("-d"), staging}, limits_);
+    if (!run.succeeded()) {
+        stopTrying_ = run.timedOut() || run.cancelled();
+        return unzipFailure(run, limits_);
+    }
     const QString staged = staging + u'/' + folderName_ + u'/' + entry.name;
     const QString target = engine_ + u'/' + entry.name;
     if (!entry.intoExistingFolder) {

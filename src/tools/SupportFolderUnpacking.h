@@ -16,8 +16,10 @@
 // is still missing at the next set-up, which unpacks it again.
 class SupportFolderUnpacking {
   public:
-    // Runs a system command by name and hands back the whole result.
-    using Runner = std::function<ToolRunResult(const QString& command, const QStringList& options)>;
+    // Runs a system command by name within the limits and hands back the
+    // whole result.
+    using Runner = std::function<ToolRunResult(const QString& command, const QStringList& options,
+                                               const ToolRunLimits& limits)>;
 
     struct Entry {
         QString name;     // the entry's name in the engine folder: "jpeg", "tesseract"
@@ -27,12 +29,15 @@ class SupportFolderUnpacking {
         bool intoExistingFolder = false;
     };
 
-    // `engine`: the engine folder, named `folderName` in the archive.
-    SupportFolderUnpacking(QString engine, QString folderName, QString archive, Runner run);
+    // `engine`: the engine folder, named `folderName` in the archive. Each
+    // run of unzip has the limits' time, and ends when they are cancelled.
+    SupportFolderUnpacking(QString engine, QString folderName, QString archive, Runner run,
+                           ToolRunLimits limits);
 
     // Unpacks the entries in order, each with one run of unzip. None when
     // every one is in place; else the system's reason for the first failure
-    // (the entries after it are still tried).
+    // (the entries after it are still tried, unless unzip passed its time
+    // limit or was stopped: they wait for the next set-up).
     std::optional<QString> unpack(const QList<Entry>& entries);
 
     // The prefix of the hidden folders unpacked into.
@@ -47,4 +52,6 @@ class SupportFolderUnpacking {
     QString folderName_;
     QString archive_;
     Runner run_;
+    ToolRunLimits limits_;
+    bool stopTrying_ = false;
 };

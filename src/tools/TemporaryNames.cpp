@@ -50,7 +50,9 @@ QString makeSymbolicLinkPath(const QUrl& forURL) {
 
     const QFileInfo existing(link);
     if (existing.exists() || existing.isSymLink()) QFile::remove(link);
-    doUnixCommand(QStringLiteral("ln"), {QStringLiteral("-s"), target, link});
+    // A folder that stopped answering must not hold the caller for ever.
+    doUnixCommand(QStringLiteral("ln"), {QStringLiteral("-s"), target, link},
+                  {.timeLimit = std::chrono::seconds(10)});
     if (isSymbolicLink(link)) platform::RunFolder::noteLink(link);
     if (QFileInfo::exists(link)) return link;
     return target;

@@ -11,8 +11,14 @@ bool isLineEnd(QChar c) {
 
 }  // namespace
 
-QStringList tesseractArguments(const QString& picturePath, const QString& language) {
-    return {picturePath, picturePath, QStringLiteral("-l"), language, QStringLiteral("exclusions")};
+QStringList tesseractArguments(const QString& picturePath, const QString& language,
+                               const std::optional<QString>& exclusions) {
+    QStringList arguments = {picturePath, picturePath, QStringLiteral("-l"), language};
+    if (exclusions)
+        arguments << QStringLiteral("-c")
+                  << QStringLiteral("tessedit_char_blacklist=") + *exclusions;
+    arguments << QStringLiteral("exclusions");
+    return arguments;
 }
 
 QString tesseractTextFilePath(const QString& picturePath) {

@@ -3,13 +3,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The OCR engine reading one picture: how it is asked, where it writes and
 // how its text is read. Pure functions.
 
 // The picture twice (input, then output base), "-l", the language, and the
-// configuration file "exclusions"; each one argument, no shell.
-QStringList tesseractArguments(const QString& picturePath, const QString& language);
+// configuration file "exclusions"; each one argument, no shell. Exclusions
+// given here (a list the file could not take) come as "-c", which the engine
+// applies after its configuration files.
+QStringList tesseractArguments(const QString& picturePath, const QString& language,
+                               const std::optional<QString>& exclusions = std::nullopt);
 
 // The engine writes its text beside the picture: the picture's whole path
 // followed by ".txt".

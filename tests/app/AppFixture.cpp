@@ -14,6 +14,7 @@
 #include "document/SCSubtitle.h"
 #include "platform/AppPaths.h"
 #include "platform/TemporaryFolder.h"
+#include "preferences/SCPreferencesController.h"
 #include "support/EventLoop.h"
 #include "support/ScratchFiles.h"
 #include "tools/InMemoryPreferenceStore.h"
@@ -80,7 +81,8 @@ void AppFixture::SetUp() {
     AppDelegate::Options options;
     store = std::make_shared<InMemoryPreferenceStore>();
     options.preferenceStore = store;
-    options.supportCommandRunner = [this](const QString& command, const QStringList& arguments) {
+    options.supportCommandRunner = [this](const QString& command, const QStringList& arguments,
+                                          const ToolRunLimits&) {
         supportCommands.append(command + " " + arguments.join(' '));
         return ToolRunResult::exited(0);
     };
@@ -125,6 +127,9 @@ QByteArray AppFixture::readFile(const QString& file) const {
 
 void AppFixture::startDelegate() {
     delegate->awakeFromNib();
+    // The support folder and the installed languages, off the main thread.
+    EXPECT_TRUE(testsupport::spinUntil(
+        [this] { return !delegate->preferencesController()->isListingLanguages(); }));
 }
 
 SCMainWindowController* AppFixture::open(const QString& file) {

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
 #include "AppFixture.h"
 #include "app/AppActions.h"
@@ -320,6 +322,44 @@ TEST_F(Export, TheSheetGivesTheSystemsReasonForAFailedWrite) {
     }
 }
 
+// The advice that ends the sheet fits the system's reason: permissions for a
+// refused permission, room for a full disk or quota, another place for a
+// read-only disk. Writes that fail with each reason stand in for the disk
+// (permission bits stop no write of root's).
+TEST_F(Export, TheAdviceFitsTheReasonForAFailedWrite) {
+    auto* controller = openLoaded("Film.srt", 3);
+    const QString old = writeFile("Film.export.srt", "old");
+    const struct {
+        int error;
+        QString advice;
+    } cases[] = {
+        {EACCES, "Check the folder and its permissions."},
+        {EPERM, "Check the folder and its permissions."},
+        {ENOSPC, "Make room on the disk, or export to another disk."},
+        {EDQUOT, "Make room on the disk, or export to another disk."},
+        {EROFS, "This disk cannot be written to: export to another place."},
+        {EIO, "Check the folder."},
+    };
+    for (const auto& c : cases) {
+        const QString reason = QString::fromLocal8Bit(strerror(c.error));
+        SCOPED_TRACE(reason.toStdString());
+        testsupport::ScopedFileWrites failing(
+            {.write = [error = c.error](int, const void*, size_t) -> ssize_t {
+                errno = error;
+                return -1;
+            }});
+        panels->saveAnswers.push_back(old);
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+        EXPECT_EQ(answered->informativeText,
+                  "\"" + old + "\" could not be written: " + reason + ". " + c.advice);
+        EXPECT_EQ(readFile(old), "old");
+    }
+}
+
 // The sheet names the line as the table numbers it, whatever the export
 // writes before it: lines of several rows, lines left out, the ASS header.
 TEST_F(Export, TheFailureSheetNamesTheLineAsTheTableNumbersIt) {
@@ -422,6 +462,24 @@ TEST_F(Export, CommentFailureSheetPicture) {
     testsupport::drainMainQueue(500);
     EXPECT_TRUE(
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-comment.png"));
+    ASSERT_TRUE(answerBox("OK"));
+}
+
+// On demand only, as the picture above: the sheet of an export onto a full
+// disk, with its advice.
+TEST_F(Export, FullDiskSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    auto* controller = openLoaded("Film.srt", 3);
+    testsupport::ScopedFileWrites full(testsupport::diskFullAfter(0));
+    panels->saveAnswers.push_back(path("Film.export.srt"));
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-full-disk.png"));
     ASSERT_TRUE(answerBox("OK"));
 }
 

@@ -20,6 +20,7 @@
 #include "preferences/SCToolTips.h"
 #include "support/EventLoop.h"
 #include "support/FileListing.h"
+#include "support/HangingTool.h"
 #include "tools/ApplicationContext.h"
 
 namespace {
@@ -164,6 +165,43 @@ TEST_F(StartupWithoutSupportFolder, TheDocumentOpenedAtLaunchSaysSo) {
     expectToldOn(controller->window());
     EXPECT_TRUE(panels->openPanels.isEmpty());
     expectNothingMoreTold();
+}
+
+// A start whose unzip hangs holds no window: the start window comes while
+// it runs, the unzip is ended at its limit (set short only here, where it
+// never ends by itself), the start's sheet says why, and the Open panel
+// follows the sheet.
+class StartupWithAHangingUnzip : public AppFixture {
+  protected:
+    void adjustOptions(AppDelegate::Options& options) override {
+        unzip.emplace(path("hanging/unzip"));
+        options.supportCommandRunner = [this](const QString&, const QStringList& arguments,
+                                              const ToolRunLimits& limits) {
+            return runToolProcess(unzip->path(), arguments, {}, limits);
+        };
+    }
+    std::optional<testsupport::HangingTool> unzip;
+};
+
+TEST_F(StartupWithAHangingUnzip, TheStartSaysWhyOnceItIsEnded) {
+    writeFile("resources/tesseract304.zip", "an archive");
+    delegate->appPreferences()->setSupportToolTimeLimit(std::chrono::milliseconds(300));
+    delegate->awakeFromNib();
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate->startWindow());
+    EXPECT_TRUE(delegate->startWindow()->isVisible());
+    ASSERT_TRUE(testsupport::spinUntil([&] { return unzip->started(); }));
+
+    const auto answered = answerBox("OK");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text, "Quillmar Could Not Set Up Its OCR Support Folder");
+    EXPECT_EQ(answered->informativeText,
+              "The OCR support folder \"" + path("data/Borvane/tesseract304") +
+                  "\" could not be completed: unzip did not finish within 0.3 seconds. Picture "
+                  "subtitles cannot be read until the folder is complete; Quillmar tries again "
+                  "when it starts.");
+    EXPECT_EQ(answered->modality, Qt::WindowModal);
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !panels->openPanels.isEmpty(); }));
 }
 
 TEST_F(Startup, OnePathTwiceGivesTwoWindowsAndAMissingFileIsStillOpened) {

@@ -213,6 +213,17 @@ TEST_F(LineConverterTest, EngineArgumentsEnvironmentAndText) {
               QStringList({picture, picture, "-l", "deu", "exclusions"}).join('\n') + '\n');
     const QString engine = scratch.filePath("support/tesseract304");
     EXPECT_EQ(read("engine-env"), engine + '|' + engine + "/lib|1");
+
+    // A list of exclusions that its file could not take is given to the
+    // engine itself, after the file's, which it overrides.
+    preferences->setUnsavedOcrExclusions("|l \u00A9");
+    SCImageSubLineConverter converter(importer);
+    converter.ocrTextForPngURL(QUrl::fromLocalFile(picture));
+    preferences->setUnsavedOcrExclusions(std::nullopt);
+    EXPECT_EQ(read("engine-args"), QStringList({picture, picture, "-l", "deu", "-c",
+                                                "tessedit_char_blacklist=|l \u00A9", "exclusions"})
+                                           .join('\n') +
+                                       '\n');
 }
 
 // A run that reads nothing is a failed line, with the engine's own words

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <deque>
@@ -66,6 +67,89 @@ TEST(FileWrites, WritesEveryByteOrSaysWhyNot) {
         ::close(fd);
         EXPECT_EQ(contentsOf(path), c.written);
     }
+}
+
+// A replaced file holds its old bytes or all the new ones, whichever step
+// fails, and keeps its permissions; nothing is left beside it.
+TEST(FileWrites, AReplacedFileIsWholeOrAsItWas) {
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath("exclusions");
+    const auto others = [&] {
+        return QDir(scratch.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^(?!exclusions$|linked$)"));
+    };
+    const struct {
+        const char* name;
+        platform::FileWrites::Overrides calls;
+        std::optional<QString> failure;
+    } cases[] = {
+        {"written", {}, std::nullopt},
+        {"a disk that fills part-way", testsupport::diskFullAfter(3), "No space left on device"},
+        {"a sync that fails",
+         {.sync =
+              [](int) {
+                  errno = EIO;
+                  return -1;
+              }},
+         "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+        old.close();
+        ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        {
+            testsupport::ScopedFileWrites calls(c.calls);
+            EXPECT_EQ(FileWrites::replaceWhole(file, "the new list"), c.failure);
+        }
+        EXPECT_EQ(contentsOf(file), c.failure ? "old" : "the new list");
+        EXPECT_EQ(QFileInfo(file).permissions() & 0x7077,
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        EXPECT_EQ(others(), QStringList());
+    }
+    // Through a link, the file it names; a file in the folder's place.
+    ASSERT_TRUE(QFile::link(file, scratch.filePath("linked")));
+    EXPECT_EQ(FileWrites::replaceWhole(scratch.filePath("linked"), "through"), std::nullopt);
+    EXPECT_TRUE(QFileInfo(scratch.filePath("linked")).isSymLink());
+    EXPECT_EQ(contentsOf(file), "through");
+    EXPECT_EQ(FileWrites::replaceWhole(file + "/inside", "x"), "Not a directory");
+    EXPECT_EQ(FileWrites::replaceWhole(scratch.filePath("missing/x"), "x"),
+              "No such file or directory");
+    EXPECT_EQ(others(), QStringList());
+}
+
+// Everything below a folder reaches the disk; the first failure is told.
+TEST(FileWrites, ATreeIsSyncedWhole) {
+    QTemporaryDir scratch;
+    for (const char* name : {"entry/a", "entry/sub/b", "entry/sub/.hidden"}) {
+        QDir().mkpath(QFileInfo(scratch.filePath(name)).absolutePath());
+        QFile file(scratch.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList synced;
+    {
+        testsupport::ScopedFileWrites calls({.sync = [&synced](int fd) {
+            synced.append(QFileInfo("/proc/self/fd/" + QString::number(fd)).symLinkTarget());
+            return 0;
+        }});
+        EXPECT_EQ(FileWrites::syncTree(scratch.filePath("entry")), std::nullopt);
+    }
+    synced.sort();
+    QStringList expected;
+    for (const char* name : {"entry", "entry/a", "entry/sub", "entry/sub/.hidden", "entry/sub/b"})
+        expected.append(scratch.filePath(name));
+    EXPECT_EQ(synced, expected);
+    {
+        testsupport::ScopedFileWrites calls({.sync = [](int) {
+            errno = EIO;
+            return -1;
+        }});
+        EXPECT_EQ(FileWrites::syncTree(scratch.filePath("entry")), "Input/output error");
+    }
+    EXPECT_EQ(FileWrites::syncTree(scratch.filePath("missing")), "No such file or directory");
 }
 
 // As root no permission bit stops a write: a file in a folder's place does.

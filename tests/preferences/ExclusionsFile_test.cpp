@@ -58,7 +58,7 @@ TEST_F(Exclusions, AFolderInTheFilesPlaceIsUnreadable) {
     EXPECT_EQ(logged, QStringList{"!!!! tempExclusionsString readError"});
 }
 
-TEST_F(Exclusions, WritingReplacesTheFileInPlace) {
+TEST_F(Exclusions, WritingReplacesTheWholeFile) {
     const struct {
         QString characters;
         QByteArray expected;
@@ -71,16 +71,35 @@ TEST_F(Exclusions, WritingReplacesTheFileInPlace) {
     };
     writeFile(file(), QByteArray(100, 'z'));
     for (const auto& c : cases) {
-        EXPECT_TRUE(ExclusionsFile::write(file(), c.characters));
+        EXPECT_EQ(ExclusionsFile::write(file(), c.characters), std::nullopt);
         EXPECT_EQ(bytes(), c.expected);
         EXPECT_EQ(ExclusionsFile::read(file()), c.readBack);
     }
     EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+    EXPECT_EQ(QDir(tessdata() + "/configs")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"exclusions"});
+}
+
+// A disk that fills during the write (writes that stop after 4,096 bytes
+// stand in for it) leaves the old list whole, not the first bytes of the
+// new one, and no new file beside it.
+TEST_F(Exclusions, AWriteCutShortLeavesTheOldFile) {
+    writeFile(file(), "tessedit_char_blacklist |");
+    {
+        testsupport::ScopedFileWrites full(testsupport::diskFullAfter(4096));
+        EXPECT_EQ(ExclusionsFile::write(file(), QString(10000, u'x')), "No space left on device");
+    }
+    EXPECT_EQ(bytes(), "tessedit_char_blacklist |");
+    EXPECT_EQ(QDir(tessdata() + "/configs")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"exclusions"});
+    EXPECT_EQ(logged, QStringList{"!!!! error writing to exclusion file: file://" + file()});
 }
 
 TEST_F(Exclusions, AFailedWriteIsLoggedWithTheEncodedURLAndMakesNoFolder) {
     const QString target = path("a b/\u00E9/exclusions");
-    EXPECT_FALSE(ExclusionsFile::write(target, "x"));
+    EXPECT_EQ(ExclusionsFile::write(target, "x"), "No such file or directory");
     EXPECT_FALSE(QDir(path("a b")).exists());
     EXPECT_EQ(logged, QStringList{"!!!! error writing to exclusion file: file://" + scratch.path() +
                                   "/" + "a%20b/%C3%A9/exclusions"});

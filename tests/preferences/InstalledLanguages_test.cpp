@@ -1,10 +1,19 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "PreferencesFixture.h"
 #include "platform/AppPaths.h"
 #include "platform/TemporaryFolder.h"
+#include "preferences/LanguagePopover.h"
+#include "preferences/PreferencesWindow.h"
+#include "support/EventLoop.h"
+#include "support/HangingTool.h"
 
 namespace {
 
@@ -57,6 +66,7 @@ TEST_F(InstalledLanguages, ListsTheLanguageDataFilesWithRealLs) {
         logged.clear();
 
         controller->updateTesseractLanguageList();
+        ASSERT_TRUE(languagesListed());
 
         EXPECT_EQ(controller->usereTesseractLanguageList(), c.expectedList);
         EXPECT_EQ(controller->userTesseractLanguage(), c.expectedChoice);
@@ -68,6 +78,7 @@ TEST_F(InstalledLanguages, ListsTheLanguageDataFilesWithRealLs) {
 TEST_F(InstalledLanguages, AFailedListingChangesNothing) {
     writeTessdata("eng.traineddata");
     controller->updateTesseractLanguageList();
+    ASSERT_TRUE(languagesListed());
     ASSERT_EQ(controller->usereTesseractLanguageList(), QStringList{"eng"});
 
     // The folder turns into a dangling link: "ls" fails and complains on
@@ -76,9 +87,52 @@ TEST_F(InstalledLanguages, AFailedListingChangesNothing) {
     ASSERT_TRUE(QFile::link(path("gone"), tessdata()));
     logged.clear();
     controller->updateTesseractLanguageList();
+    ASSERT_TRUE(languagesListed());
     EXPECT_EQ(controller->usereTesseractLanguageList(), QStringList{"eng"});
     EXPECT_EQ(controller->userTesseractLanguage(), "eng");
     EXPECT_EQ(logged, QStringList{kError2});
+}
+
+// A listing that hangs (an "ls" that never ends, found first along the
+// PATH) holds no window: the window opens and takes typing while it runs;
+// the listing is ended at its limit, set short only here where it never ends
+// by itself, and the window says why under the list, which keeps the
+// languages found before. The Remove list says why in its popover.
+TEST_F(InstalledLanguages, AListingThatHangsIsEndedAndSaysWhy) {
+    writeTessdata("eng.traineddata");
+    controller->updateTesseractLanguageList();
+    ASSERT_TRUE(languagesListed());
+    testsupport::HangingTool ls(path("hanging/ls"));
+    const QByteArray searched = qgetenv("PATH");
+    const testsupport::ScopedOverride<QByteArray> pathFirst(
+        [](const QByteArray& value) { qputenv("PATH", value); },
+        QFile::encodeName(path("hanging")) + ':' + searched, searched);
+    controller->setLanguageListTimeLimit(std::chrono::milliseconds(300));
+
+    controller->openPreferencesPanel();
+    PreferencesWindow* window = controller->window();
+    ASSERT_TRUE(testsupport::spinUntil([&] { return ls.started(); }));
+    QTest::keyClicks(window->findChild<QLineEdit*>("harnwickPathField"), "/opt/h");
+    EXPECT_EQ(controller->harnwickPath(), "/opt/h");
+
+    auto* status = window->findChild<QLabel*>("languageListStatus");
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(languagesListed());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(),
+              "The installed languages could not be listed: the listing did not finish within "
+              "0.3 seconds.");
+    auto* languages = window->findChild<QComboBox*>("tesseractLanguagePopUp");
+    EXPECT_EQ(languages->count(), 1);
+    EXPECT_EQ(languages->currentText(), "eng");
+
+    window->findChild<QPushButton*>("removeLanguageButton")->click();
+    ASSERT_TRUE(
+        testsupport::spinUntil([&] { return controller->languageListPopover()->isShown(); }));
+    EXPECT_EQ(controller->languagePopoverLabel(),
+              "The language data could not be listed: the listing did not finish within 0.3 "
+              "seconds.");
+    EXPECT_EQ(controller->tesseractLanguagesList(), QStringList{});
 }
 
 TEST_F(InstalledLanguages, ATemporaryFolderWithShellCharacters) {
@@ -89,6 +143,7 @@ TEST_F(InstalledLanguages, ATemporaryFolderWithShellCharacters) {
     writeTessdata("osd.traineddata");
 
     controller->updateTesseractLanguageList();
+    ASSERT_TRUE(languagesListed());
 
     EXPECT_EQ(controller->usereTesseractLanguageList(), (QStringList{"eng", "osd"}));
     EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
@@ -111,6 +166,7 @@ TEST_F(InstalledLanguages, StartUpTakesTheStoredChoiceBeforeTheRefresh) {
     EXPECT_TRUE(controller->usereTesseractLanguageList().isEmpty());
 
     controller->intializeAfterPreferencesLoaded();
+    ASSERT_TRUE(languagesListed());
 
     EXPECT_EQ(events, (QStringList{"choice eng", "list deu", "choice deu"}));
     EXPECT_EQ(panel().value("userTesseractLanguage"), "deu");
@@ -125,6 +181,7 @@ TEST_F(InstalledLanguages, AnInstalledChoiceLeavesThePanelAlone) {
     setPanelEntry("userTesseractLanguage", "eng");
     controller->updateTesseractLanguageList();
     controller->updateTesseractLanguageList();
+    ASSERT_TRUE(languagesListed());
     EXPECT_EQ(controller->userTesseractLanguage(), "deu");
     EXPECT_EQ(panel().value("userTesseractLanguage"), "eng");
 }

@@ -36,7 +36,7 @@ class LanguageDownloads : public PreferencesFixture {
         server.route("/tesseract/xyz.user-words", {.body = "xyz words"});
         server.route("/tesseract/a%20b%3F.traineddata", {.body = "odd data"});
         writeTessdata("eng.traineddata", "installed");
-        controller->openPreferencesPanel();
+        openWindow();
         QObject::connect(controller.get(), &SCPreferencesController::isDownloadingLangChanged,
                          [this](bool busy) { busySteps.append(busy); });
     }
@@ -48,8 +48,11 @@ class LanguageDownloads : public PreferencesFixture {
         controller->languagePopoverDownloadRemoveButton()->click();
     }
     bool popoverShown() const { return controller->languageListPopover()->isShown(); }
+    // The downloads ended and the installed languages listed again.
     bool waitUntilIdle() {
-        return testsupport::spinUntil([this] { return !controller->isDownloadingLang(); });
+        return testsupport::spinUntil([this] {
+            return !controller->isDownloadingLang() && !controller->isListingLanguages();
+        });
     }
     QByteArray content(const QString& name) const {
         QFile in(tessdata() + u'/' + name);

@@ -28,7 +28,7 @@ class LanguageIndexFetch : public PreferencesFixture {
         // its answer set a short one.
         controller->setIndexFetchLimits(
             {.time = std::chrono::milliseconds(testsupport::kHangMs), .bytes = 4096});
-        controller->openPreferencesPanel();
+        openWindow();
         QObject::connect(controller.get(),
                          &SCPreferencesController::isDownloadingAvailableLangChanged,
                          [this](bool busy) {

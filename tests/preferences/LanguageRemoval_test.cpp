@@ -9,6 +9,7 @@
 #include "preferences/LanguageListController.h"
 #include "preferences/LanguagePopover.h"
 #include "preferences/PreferencesWindow.h"
+#include "support/EventLoop.h"
 
 namespace {
 
@@ -16,12 +17,17 @@ class LanguageRemovalFlow : public PreferencesFixture {
   protected:
     // Opens the window, fills the popover with the Remove list and chooses.
     void openRemoveList(const QStringList& chosen) {
-        controller->openPreferencesPanel();
+        openWindow();
         controller->window()->findChild<QPushButton*>("removeLanguageButton")->click();
-        ASSERT_TRUE(controller->languageListPopover()->isShown());
+        // The folder is listed off the main thread, then the popover shows.
+        ASSERT_TRUE(testsupport::spinUntil(
+            [this] { return controller->languageListPopover()->isShown(); }));
         controller->languageListController()->setSelectedObjects(chosen);
     }
-    void pressRemove() { controller->languagePopoverDownloadRemoveButton()->click(); }
+    void pressRemove() {
+        controller->languagePopoverDownloadRemoveButton()->click();
+        ASSERT_TRUE(languagesListed());
+    }
 };
 
 TEST_F(LanguageRemovalFlow, TheListHoldsTheFolderEntriesByLanguage) {

@@ -84,3 +84,12 @@ void PreferencesFixture::setPanelEntry(const QString& key, const QVariant& value
     preferences->modifyPreferencePanelDictionary(
         [&](std::optional<QVariantMap>& dictionary) { dictionary->insert(key, value); });
 }
+
+bool PreferencesFixture::languagesListed() const {
+    return testsupport::spinUntil([this] { return !controller->isListingLanguages(); });
+}
+
+void PreferencesFixture::openWindow() {
+    controller->openPreferencesPanel();
+    EXPECT_TRUE(languagesListed());
+}

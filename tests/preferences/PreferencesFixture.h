@@ -43,6 +43,12 @@ class PreferencesFixture : public ::testing::Test {
     // controller.
     void startOver(const QStringList& files);
 
+    // Waits until the look at the installed languages, off the main thread,
+    // has ended and the list has been taken.
+    bool languagesListed() const;
+    // Opens the window as the menu does, and waits for its language list.
+    void openWindow();
+
     QVariantMap panel() const { return *preferences->preferencePanelDictionary(); }
     void setPanelEntry(const QString& key, const QVariant& value);
 

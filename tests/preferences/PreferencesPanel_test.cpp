@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 
 #include "PreferencesFixture.h"
@@ -30,6 +31,15 @@ class PreferencesPanel : public PreferencesFixture {
     }
     QVariant stored() const {
         return preferences->preferenceDefaults()->value("preferencePanelDictionary");
+    }
+    // The sheet on the window, once it shows; null when none comes.
+    QMessageBox* shownSheet() {
+        QMessageBox* sheet = nullptr;
+        testsupport::spinUntil([&] {
+            sheet = controller->window()->findChild<QMessageBox*>();
+            return sheet && sheet->isVisible();
+        });
+        return sheet && sheet->isVisible() ? sheet : nullptr;
     }
     QByteArray exclusionsFile() const {
         QFile in(tessdata() + "/configs/exclusions");
@@ -119,7 +129,7 @@ TEST_F(PreferencesPanel, ReopenedWhereItWasLeft) {
 
     // The first opening: over the document window, centred across it, its
     // top 25 below the document's top.
-    controller->openPreferencesPanel();
+    openWindow();
     PreferencesWindow* panel = controller->window();
     testsupport::drainMainQueue();
     const QRect first = panel->frameGeometry();
@@ -129,19 +139,19 @@ TEST_F(PreferencesPanel, ReopenedWhereItWasLeft) {
     // Again while it is the key window itself, then after Escape closed it:
     // it does not creep down the screen.
     key = panel;
-    controller->openPreferencesPanel();
+    openWindow();
     EXPECT_EQ(panel->frameGeometry(), first);
     QTest::keyClick(panel, Qt::Key_Escape);
     ASSERT_FALSE(panel->isVisible());
     key = &document;
-    controller->openPreferencesPanel();
+    openWindow();
     EXPECT_EQ(panel->frameGeometry(), first);
 
     // Moved by the user and closed: the next opening finds it there.
     panel->move(20, 30);
     const QRect moved = panel->frameGeometry();
     QTest::keyClick(panel, Qt::Key_Escape);
-    controller->openPreferencesPanel();
+    openWindow();
     EXPECT_EQ(panel->frameGeometry(), moved);
 }
 
@@ -179,7 +189,7 @@ TEST_F(PreferencesPanel, FirstOpeningLiesInsideTheScreen) {
         controller->setKeyWindowQuery(
             [&document] { return document.isVisible() ? &document : nullptr; });
 
-        controller->openPreferencesPanel();
+        openWindow();
         testsupport::drainMainQueue();
 
         const QRect frame = controller->window()->frameGeometry();
@@ -196,7 +206,7 @@ TEST_F(PreferencesPanel, FirstOpeningLiesInsideTheScreen) {
 
 TEST_F(PreferencesPanel, EscapeIsCancel) {
     setPanelEntry("lodestraPath", QString("/opt/lodestra"));
-    controller->openPreferencesPanel();
+    openWindow();
     QLineEdit* field = control<QLineEdit>("lodestraPathField");
     field->setFocus();
     QTest::keyClicks(field, "/more");
@@ -220,7 +230,7 @@ TEST_F(PreferencesPanel, OpeningFillsTheControlsFromThePanel) {
     writeTessdata("eng.traineddata");
     writeTessdata("configs/exclusions", "tessedit_char_blacklist |");
 
-    controller->openPreferencesPanel();
+    openWindow();
 
     EXPECT_EQ(control<QLineEdit>("pellimorPathField")->text(), "/opt/P\u00E9llimor one/app");
     EXPECT_EQ(control<QComboBox>("importEncodingPopUp")->currentText(), "WindowsLatin1");
@@ -236,7 +246,7 @@ TEST_F(PreferencesPanel, OpeningFillsTheControlsFromThePanel) {
     EXPECT_EQ(stored().toMap().value("exportEncoding"), "Klingon");
 
     // A choice in a pop-up sets the property.
-    controller->openPreferencesPanel();
+    openWindow();
     auto* exports = control<QComboBox>("exportEncodingPopUp");
     exports->setCurrentIndex(exports->findText("UTF16LE"));
     emit exports->activated(exports->currentIndex());
@@ -244,7 +254,7 @@ TEST_F(PreferencesPanel, OpeningFillsTheControlsFromThePanel) {
 }
 
 TEST_F(PreferencesPanel, OKWhileTypingWritesWhatWasTyped) {
-    controller->openPreferencesPanel();
+    openWindow();
     QLineEdit* field = control<QLineEdit>("tessExclusionField");
     field->setFocus();
     QTest::keyClicks(field, "|l\u00A9");
@@ -258,23 +268,95 @@ TEST_F(PreferencesPanel, OKWhileTypingWritesWhatWasTyped) {
     EXPECT_EQ(panel().value("harnwickPath"), "/opt/h a");
 }
 
-TEST_F(PreferencesPanel, OKWithoutTheConfigsFolderKeepsTheWindowOpen) {
+// An exclusions file that cannot be written keeps nothing else from being
+// applied and saved: a sheet on the window names the file and the system's
+// reason and says that the new list applies until Quillmar quits, the window
+// closes once it is answered, the old file stays as it was, and the OCR is
+// given the new list. Stand-ins for a folder that cannot be written (root
+// writes past permission bits): the "configs" folder left out by a start on
+// a full disk, a file in its place, and writes that fail as a disk filling
+// or a read-only one does.
+TEST_F(PreferencesPanel, ExclusionsThatCannotBeSavedStillApply) {
+    const QString file = tessdata() + "/configs/exclusions";
+    const QString longList = QString(2500, u'\u00A9');
+    const struct {
+        const char* name;
+        std::function<void()> breakIt;
+        platform::FileWrites::Overrides writes;
+        QString typed;
+        QString reason;
+    } cases[] = {
+        {"the configs folder missing",
+         [&] { QDir(tessdata() + "/configs").removeRecursively(); },
+         {},
+         "|l",
+         "No such file or directory"},
+        {"a file in the folder's place",
+         [&] {
+             QDir(tessdata() + "/configs").removeRecursively();
+             writeTessdata("configs", "in the way");
+         },
+         {},
+         "|l",
+         "Not a directory"},
+        {"a disk that fills during the write", [] {}, testsupport::diskFullAfter(4096), longList,
+         "No space left on device"},
+        {"a read-only disk",
+         [] {},
+         {.write = [](int, const void*, size_t) -> ssize_t {
+             errno = EROFS;
+             return -1;
+         }},
+         "|l",
+         "Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver({"eng.traineddata"});
+        preferences->setUnsavedOcrExclusions(std::nullopt);
+        writeTessdata("configs/exclusions", "tessedit_char_blacklist ~");
+        c.breakIt();
+        const QByteArray before = exclusionsFile();
+        openWindow();
+        auto* exports = control<QComboBox>("exportEncodingPopUp");
+        exports->setCurrentIndex(exports->findText("WindowsLatin1"));
+        emit exports->activated(exports->currentIndex());
+        QLineEdit* field = control<QLineEdit>("tessExclusionField");
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        testsupport::ScopedFileWrites writes(c.writes);
+
+        control<QPushButton>("okPreferencesButton")->click();
+
+        QMessageBox* sheet = shownSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->text(), "Quillmar Could Not Save the OCR Exclusions");
+        EXPECT_EQ(sheet->informativeText(),
+                  "\"" + file + "\" could not be written: " + c.reason +
+                      ". The new list of excluded characters applies until Quillmar quits.");
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(controller->window()->isVisible());
+        // The other values are in use and saved already.
+        EXPECT_EQ(panel().value("exportEncoding"), "WindowsLatin1");
+        EXPECT_EQ(stored().toMap().value("exportEncoding"), "WindowsLatin1");
+        QTest::keyClick(sheet, Qt::Key_Return);
+        EXPECT_TRUE(testsupport::spinUntil([&] { return !controller->window()->isVisible(); }));
+        EXPECT_EQ(exclusionsFile(), before);
+        EXPECT_EQ(preferences->unsavedOcrExclusions(), c.typed);
+        // The window shows the list in use.
+        openWindow();
+        EXPECT_EQ(control<QLineEdit>("tessExclusionField")->text(), c.typed);
+        control<QPushButton>("cancelPreferencesButton")->click();
+    }
+
+    // Once the file can be written, it holds the list, and the OCR reads it.
     QDir(tessdata() + "/configs").removeRecursively();
-    controller->openPreferencesPanel();
-    QTest::keyClicks(control<QLineEdit>("harnwickPathField"), "/x");
-    logged.clear();
-
+    QDir().mkpath(tessdata() + "/configs");
+    openWindow();
     control<QPushButton>("okPreferencesButton")->click();
-
-    EXPECT_TRUE(controller->window()->isVisible());
-    EXPECT_EQ(logged, QStringList{"!!!! error writing to exclusion file: file://" + tessdata() +
-                                  "/configs/exclusions"});
-    EXPECT_FALSE(stored().isValid());
-    EXPECT_EQ(panel().value("harnwickPath"), "");
-    EXPECT_FALSE(QDir(tessdata() + "/configs").exists());
-
-    control<QPushButton>("cancelPreferencesButton")->click();
     EXPECT_FALSE(controller->window()->isVisible());
+    EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist |l");
+    EXPECT_EQ(preferences->unsavedOcrExclusions(), std::nullopt);
 }
 
 // Preferences that cannot be written out: a sheet on the window names the
@@ -292,7 +374,7 @@ class PreferencesNotSaved : public PreferencesPanel {
     }
     // Chooses the export encoding and presses OK.
     void confirmExportEncoding(const QString& encoding) {
-        controller->openPreferencesPanel();
+        openWindow();
         auto* exports = control<QComboBox>("exportEncodingPopUp");
         exports->setCurrentIndex(exports->findText(encoding));
         emit exports->activated(exports->currentIndex());
@@ -301,11 +383,8 @@ class PreferencesNotSaved : public PreferencesPanel {
     void expectTold(const QString& encoding, const QString& reason) {
         const QByteArray before = settingsBytes();
         confirmExportEncoding(encoding);
-        QMessageBox* sheet = nullptr;
-        ASSERT_TRUE(testsupport::spinUntil([&] {
-            sheet = controller->window()->findChild<QMessageBox*>();
-            return sheet && sheet->isVisible();
-        }));
+        QMessageBox* sheet = shownSheet();
+        ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->text(), "Quillmar Could Not Save Your Preferences");
         EXPECT_EQ(sheet->informativeText(), "\"" + settingsFile +
                                                 "\" could not be written: " + reason +
@@ -316,7 +395,7 @@ class PreferencesNotSaved : public PreferencesPanel {
         EXPECT_TRUE(testsupport::spinUntil([&] { return !controller->window()->isVisible(); }));
         EXPECT_EQ(settingsBytes(), before);
         EXPECT_EQ(panel().value("exportEncoding"), encoding);
-        controller->openPreferencesPanel();
+        openWindow();
         EXPECT_EQ(control<QComboBox>("exportEncodingPopUp")->currentText(), encoding);
         control<QPushButton>("cancelPreferencesButton")->click();
     }
@@ -345,14 +424,63 @@ TEST_F(PreferencesNotSaved, OnAFullOrReadOnlyDisk) {
     expectTold("WindowsLatin1", "Read-only file system");
 }
 
+// Neither file can be written: one sheet tells both.
+TEST_F(PreferencesNotSaved, TogetherWithTheExclusions) {
+    writeFile(path("config"), "a file where the settings folder should be");
+    useSettingsFile(path("config/Borvane/Quillmar.conf"));
+    QDir(tessdata() + "/configs").removeRecursively();
+    confirmExportEncoding("UTF16LE");
+    QMessageBox* answered = shownSheet();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text(), "Quillmar Could Not Save Your Preferences");
+    EXPECT_EQ(answered->informativeText(),
+              "\"" + settingsFile +
+                  "\" could not be written: Not a directory. The new values apply until "
+                  "Quillmar quits. The OCR exclusions could not be saved either: \"" +
+                  tessdata() +
+                  "/configs/exclusions\" could not be written: No such file or directory. The "
+                  "new list of excluded characters applies until Quillmar quits.");
+    answered->buttons().first()->click();
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !controller->window()->isVisible(); }));
+    EXPECT_EQ(panel().value("exportEncoding"), "UTF16LE");
+}
+
+// A real full and a real read-only disk under the exclusions file, where
+// mounting one is allowed.
+TEST_F(PreferencesPanel, ExclusionsOnAFullOrReadOnlyDisk) {
+    testsupport::SmallFileSystem disk(tessdata() + "/configs", 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    writeTessdata("configs/exclusions", "tessedit_char_blacklist ~");
+    ASSERT_TRUE(disk.fill());
+    for (const bool readOnly : {false, true}) {
+        if (readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        }
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        openWindow();
+        QTest::keyClicks(control<QLineEdit>("tessExclusionField"), QString(3000, u'x'));
+        control<QPushButton>("okPreferencesButton")->click();
+        QMessageBox* sheet = shownSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->informativeText().contains(readOnly ? ": Read-only file system."
+                                                               : ": No space left on device."))
+            << sheet->informativeText().toStdString();
+        sheet->buttons().first()->click();
+        EXPECT_TRUE(testsupport::spinUntil([&] { return !controller->window()->isVisible(); }));
+        EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist ~");
+    }
+}
+
 TEST_F(PreferencesPanel, CancelClosesThePopoverAndDiscardsTheEdits) {
     writeTessdata("eng.traineddata");
     setPanelEntry("lodestraPath", QString("/opt/lodestra"));
-    controller->openPreferencesPanel();
+    openWindow();
     QTest::keyClicks(control<QLineEdit>("lodestraPathField"), "/more");
     EXPECT_EQ(controller->lodestraPath(), "/opt/lodestra/more");
     control<QPushButton>("removeLanguageButton")->click();
-    ASSERT_TRUE(controller->languageListPopover()->isShown());
+    ASSERT_TRUE(
+        testsupport::spinUntil([this] { return controller->languageListPopover()->isShown(); }));
 
     control<QPushButton>("cancelPreferencesButton")->click();
 
@@ -362,7 +490,7 @@ TEST_F(PreferencesPanel, CancelClosesThePopoverAndDiscardsTheEdits) {
     EXPECT_FALSE(stored().isValid());
     EXPECT_EQ(exclusionsFile(), "<missing>");
 
-    controller->openPreferencesPanel();
+    openWindow();
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_EQ(control<QLineEdit>("lodestraPathField")->text(), "/opt/lodestra");
 }
@@ -370,7 +498,7 @@ TEST_F(PreferencesPanel, CancelClosesThePopoverAndDiscardsTheEdits) {
 TEST_F(PreferencesPanel, ChoosingACompanionPath) {
     const QString chosen =
         writeFile(path("Apps and More/P\u00E9llimor.desktop"), "[Desktop Entry]");
-    controller->openPreferencesPanel();
+    openWindow();
     const struct {
         const char* button;
         const char* title;

@@ -141,7 +141,7 @@ TEST_F(ToolTips, ByNameAccess) {
 // The check box: the flag reaches the panel dictionary before the texts are
 // set, the menu title names the opposite state, and Cancel keeps the switch.
 TEST_F(ToolTips, TheSwitchStoresTheFlagFirstAndOutlivesCancel) {
-    controller->openPreferencesPanel();
+    openWindow();
     auto* box = controller->window()->findChild<QCheckBox*>("toolTipsCheckBox");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isChecked());
@@ -165,7 +165,7 @@ TEST_F(ToolTips, TheSwitchStoresTheFlagFirstAndOutlivesCancel) {
     box->click();
     controller->cancelPreferencesButton();
     EXPECT_EQ(panel().value("showToolTipsFlag"), QVariant(false));
-    controller->openPreferencesPanel();
+    openWindow();
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(text("ttMSUpdateButton"), "update button off");
 }

@@ -2,11 +2,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
+#include <atomic>
+#include <cerrno>
+#include <thread>
 
 #include "ToolsFixture.h"
 #include "platform/AppPaths.h"
 #include "platform/LogSink.h"
+#include "support/EventLoop.h"
 #include "support/FileListing.h"
+#include "support/HangingTool.h"
+#include "support/PlatformOverrides.h"
 #include "support/SmallFileSystem.h"
 #include "tools/CommandRunner.h"
 #include "tools/SCPreferences.h"
@@ -26,16 +33,17 @@ class SupportFolderSetUp : public ToolsFixture {
         writeFile("resources/tesseract304.zip", "not really");
         dataHome = makeFolder("data");
         appPaths.set({.resourcesFolder = resources, .userDataFolder = dataHome});
-        preferences->setCommandRunner([this](const QString& command, const QStringList& options) {
-            // Where unzip unpacks: a hidden folder of the run's own inside
-            // the engine folder, gone once the set-up has ended.
-            QStringList shown = options;
-            const QFileInfo into(shown.value(4));
-            if (into.fileName().startsWith(".unpacking-"))
-                shown[4] = into.absolutePath() + "/<unpacking>";
-            runs.append(command + u' ' + shown.join(u'|'));
-            return ToolRunResult::exited(0);
-        });
+        preferences->setCommandRunner(
+            [this](const QString& command, const QStringList& options, const ToolRunLimits&) {
+                // Where unzip unpacks: a hidden folder of the run's own inside
+                // the engine folder, gone once the set-up has ended.
+                QStringList shown = options;
+                const QFileInfo into(shown.value(4));
+                if (into.fileName().startsWith(".unpacking-"))
+                    shown[4] = into.absolutePath() + "/<unpacking>";
+                runs.append(command + u' ' + shown.join(u'|'));
+                return ToolRunResult::exited(0);
+            });
         capture.emplace(&platform::LogSink::setCaptureHook,
                         [this](const QString& entry) { logged.append(entry); });
     }
@@ -180,6 +188,39 @@ TEST_F(SupportFolderSetUp, AFileInTheWayOfTheEngineFolder) {
     }
 }
 
+// An unzip that hangs is ended at its time limit, set short only here where
+// the stand-in never ends by itself; the set-up says so and leaves the
+// entries after it to the next start. One stopped from outside (the window
+// that waits for it goes) ends the same way.
+TEST_F(SupportFolderSetUp, AnUnzipThatHangsIsEnded) {
+    testsupport::HangingTool unzip(path("hanging/unzip"));
+    std::atomic<int> unzipRuns = 0;
+    preferences->setCommandRunner(
+        [&](const QString&, const QStringList& options, const ToolRunLimits& limits) {
+            ++unzipRuns;
+            return runToolProcess(unzip.path(), options, {}, limits);
+        });
+    preferences->setSupportToolTimeLimit(std::chrono::milliseconds(300));
+    preferences->initializeApplicationSupportFolder();
+    EXPECT_EQ(unzipRuns, 1);
+    EXPECT_EQ(preferences->supportFolderFailure(),
+              "The OCR support folder \"" + engine() +
+                  "\" could not be completed: unzip did not finish within 0.3 seconds.");
+    EXPECT_EQ(QDir(engine()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+
+    preferences->setSupportToolTimeLimit(std::chrono::milliseconds(testsupport::kHangMs * 10));
+    const platform::CancellationFlag stop = std::make_shared<std::atomic<bool>>(false);
+    std::thread setUp([&] { preferences->initializeApplicationSupportFolder(stop); });
+    while (unzipRuns < 2) std::this_thread::yield();
+    stop->store(true);
+    setUp.join();
+    EXPECT_EQ(unzipRuns, 2);
+    EXPECT_EQ(
+        preferences->supportFolderFailure(),
+        "The OCR support folder \"" + engine() + "\" could not be completed: unzip was stopped.");
+}
+
 TEST_F(SupportFolderSetUp, AMissingArchiveIsReportedAndNothingRuns) {
     QFile::remove(resources + "/tesseract304.zip");
     preferences->initializeApplicationSupportFolder();
@@ -240,15 +281,16 @@ class SupportFolderFromArchive : public ToolsFixture {
 TEST_F(SupportFolderFromArchive, AnUnpackingCutShortLeavesNoPartOfAnEntry) {
     const QMap<QString, QByteArray> whole = bundled();
     int runs = 0;
-    preferences->setCommandRunner([&runs](const QString& command, const QStringList& options) {
-        ++runs;
-        ToolRunResult run = runUnixCommand(command, options);
-        if (options.value(2) != "tesseract304/tessdata/*") return run;
-        QFile cut(options.value(4) + "/tesseract304/tessdata/osd.traineddata");
-        EXPECT_TRUE(cut.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(cut.resize(77824));
-        return ToolRunResult::exited(50, "osd.traineddata:  write error (disk full?).");
-    });
+    preferences->setCommandRunner(
+        [&runs](const QString& command, const QStringList& options, const ToolRunLimits& limits) {
+            ++runs;
+            ToolRunResult run = runUnixCommand(command, options, limits);
+            if (options.value(2) != "tesseract304/tessdata/*") return run;
+            QFile cut(options.value(4) + "/tesseract304/tessdata/osd.traineddata");
+            EXPECT_TRUE(cut.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(cut.resize(77824));
+            return ToolRunResult::exited(50, "osd.traineddata:  write error (disk full?).");
+        });
     testsupport::ScopedLogCapture log;
 
     preferences->initializeApplicationSupportFolder();
@@ -294,6 +336,41 @@ TEST_F(SupportFolderFromArchive, AFullDiskThenOneWithRoom) {
     EXPECT_EQ(preferences->supportFolderFailure(), std::nullopt);
 }
 
+// Every file of an entry reaches the disk while it still lies in the folder
+// unpacked into, before the entry gets its name: a power loss cannot leave
+// part of its bytes under that name. A sync that fails keeps the entry out.
+TEST_F(SupportFolderFromArchive, EntriesAreOnTheDiskBeforeTheyGetTheirNames) {
+    const QRegularExpression staged("^" + QRegularExpression::escape(engine()) +
+                                    "/\\.unpacking-[^/]+/tesseract304/(.+)$");
+    QStringList synced;  // by their paths in the engine folder to be
+    {
+        testsupport::ScopedFileWrites calls({.sync = [&](int fd) {
+            const QString at = QFileInfo("/proc/self/fd/" + QString::number(fd)).symLinkTarget();
+            const auto match = staged.match(at);
+            if (match.hasMatch()) synced.append(match.captured(1));
+            return ::fsync(fd);
+        }});
+        preferences->initializeApplicationSupportFolder();
+    }
+    const QStringList files = testsupport::filesBelow(engine());
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files)
+        EXPECT_TRUE(synced.contains(file)) << file.toStdString() << " was not synced";
+
+    ASSERT_TRUE(QDir(engine()).removeRecursively());
+    {
+        testsupport::ScopedFileWrites calls({.sync = [](int) {
+            errno = EIO;
+            return -1;
+        }});
+        preferences->initializeApplicationSupportFolder();
+    }
+    EXPECT_EQ(entriesPresent(), QStringList());
+    EXPECT_EQ(
+        preferences->supportFolderFailure(),
+        "The OCR support folder \"" + engine() + "\" could not be completed: Input/output error.");
+}
+
 TEST_F(SupportFolderFromArchive, FirstStartThenOneMissingEntry) {
     ASSERT_TRUE(QFileInfo::exists(platform::AppPaths::resourcesFolder() + "/tesseract304.zip"));
     preferences->initializeApplicationSupportFolder();
@@ -306,10 +383,11 @@ TEST_F(SupportFolderFromArchive, FirstStartThenOneMissingEntry) {
     ASSERT_TRUE(QDir(engine() + "/tessdata").removeRecursively());
     const QDateTime programTime = QFileInfo(engine() + "/tesseract").lastModified();
     QStringList runs;
-    preferences->setCommandRunner([&runs](const QString& command, const QStringList& options) {
-        runs.append(options.value(2));
-        return runUnixCommand(command, options);
-    });
+    preferences->setCommandRunner(
+        [&runs](const QString& command, const QStringList& options, const ToolRunLimits& limits) {
+            runs.append(options.value(2));
+            return runUnixCommand(command, options, limits);
+        });
     preferences->initializeApplicationSupportFolder();
     EXPECT_EQ(runs, QStringList{"tesseract304/tessdata/*"});
     EXPECT_TRUE(QFileInfo::exists(engine() + "/tessdata/eng.traineddata"));

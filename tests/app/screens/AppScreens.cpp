@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     platform::AppPaths::setOverrides({.userDataFolder = outFolder + "/data"});
     AppDelegate::Options options;
     options.preferenceStore = std::make_shared<InMemoryPreferenceStore>();
-    options.supportCommandRunner = [](const QString&, const QStringList&) {
+    options.supportCommandRunner = [](const QString&, const QStringList&, const ToolRunLimits&) {
         return ToolRunResult::exited(0);
     };
     AppDelegate delegate(std::move(options));

@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
 
     AppDelegate::Options options;
     options.preferenceStore = std::make_shared<InMemoryPreferenceStore>();
-    options.supportCommandRunner = [](const QString&, const QStringList&) {
+    options.supportCommandRunner = [](const QString&, const QStringList&, const ToolRunLimits&) {
         return ToolRunResult::exited(0);
     };
     // A stop, and an end, that wait as long as a hang: the tests then choose

@@ -3,12 +3,15 @@
 // of the screen for each: <folder>/preferences-panel.png and
 // <folder>/preferences-popover.png, then the Remove list in
 // <folder>/preferences-remove.png. Fails when a picture is missing or is of
-// one colour only.
+// one colour only. Then the sheet of exclusions that could not be saved,
+// <folder>/preferences-exclusions-not-saved.png, and a language listing that
+// passed its time limit, <folder>/preferences-listing-failed.png.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -118,9 +121,36 @@ int main(int argc, char** argv) {
 
     controller.languageListPopover()->close();
     controller.window()->findChild<QPushButton*>("removeLanguageButton")->click();
+    // The list comes once the folder has been listed.
+    settle(800);
     controller.languageListController()->setSelectedObjects({"fra"});
     settle(800);
     ok = grab(out + "/preferences-remove.png") && ok;
+    controller.languageListPopover()->close();
+    controller.cancelPreferencesButton();
+
+    // The exclusions' folder left out by a start on a full disk: the sheet
+    // after OK.
+    QDir(engine + "tessdata/configs").removeRecursively();
+    controller.openPreferencesPanel();
+    controller.setTessExclusionString("|~{}l");
+    controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
+    settle(800);
+    ok = grab(out + "/preferences-exclusions-not-saved.png") && ok;
+    if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
+    settle(300);
+
+    // A listing of the languages that hangs, ended at its limit: the window
+    // says why under the list.
+    writeFile(scratch.filePath("hanging/ls"), "#!/bin/sh\nexec sleep 1000\n");
+    QFile::setPermissions(scratch.filePath("hanging/ls"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(scratch.filePath("hanging")) + ':' + qgetenv("PATH"));
+    controller.setLanguageListTimeLimit(std::chrono::milliseconds(300));
+    controller.openPreferencesPanel();
+    settle(1500);
+    ok = grab(out + "/preferences-listing-failed.png") && ok;
+    controller.cancelPreferencesButton();
 
     ApplicationContext::setAppPreferences(nullptr);
     return ok ? 0 : 1;
