@@ -296,9 +296,9 @@ void AppDelegate::windowWillClose(QWidget* window) {
 
 void AppDelegate::endWork(SCMainWindowController* controller) {
     // The import stops with its children and ends on its own thread, where
-    // it deletes its file: a worker held in a system call (a network file
-    // system that no longer answers) is waited for by no close. The preview
-    // stops.
+    // it deletes its file: no close waits for a worker that a system call
+    // holds (a read of a network file system that no longer answers). The
+    // preview stops.
     if (const auto importer = controller->windowSubtitle()->imageSubImporter())
         importer->cancelImport();
     controller->stopPreview();

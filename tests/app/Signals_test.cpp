@@ -148,6 +148,15 @@ class Signals : public ::testing::Test {
     void forgetReports() const {
         for (const char* name : {"up", "returned"}) QFile::remove(scratch.filePath(name));
     }
+    // False when the program does not end by itself; once it has, its status
+    // is 0 and nothing of its run is left.
+    bool endsCleanly(QProcess& run) const {
+        if (!run.waitForFinished(testsupport::kHangMs)) return false;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_EQ(leftInTemporary(), QStringList()) << leftInTemporary().join(", ").toStdString();
+        return true;
+    }
     // Sends the signal; true when the program ended by itself with status 0.
     static bool endsCleanlyOn(QProcess& run, int signal) {
         ::kill(pid_t(run.processId()), signal);
@@ -450,10 +459,7 @@ TEST_F(Signals, AWorkerStuckInASystemCallDoesNotHoldTheEnd) {
             ASSERT_FALSE(report("stage-shown").isNull());
             ::kill(pid_t(application.processId()), end.signal);
         }
-        ASSERT_TRUE(application.waitForFinished(testsupport::kHangMs));
-        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(application.exitCode(), 0);
-        EXPECT_EQ(leftInTemporary(), QStringList()) << leftInTemporary().join(", ").toStdString();
+        ASSERT_TRUE(endsCleanly(application));
     }
 }
 
@@ -486,10 +492,7 @@ TEST_F(Signals, AnImportStuckInASystemCallDoesNotHoldTheEnd) {
             }
             ::kill(pid_t(application.processId()), end.signal);
         }
-        ASSERT_TRUE(application.waitForFinished(testsupport::kHangMs));
-        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(application.exitCode(), 0);
-        EXPECT_EQ(leftInTemporary(), QStringList()) << leftInTemporary().join(", ").toStdString();
+        ASSERT_TRUE(endsCleanly(application));
     }
 }
 
