@@ -104,10 +104,11 @@ void AppDelegate::applicationWillTerminate() {
     // it is in (its close question may have been up as the loop ended).
     const QList<SCMainWindowController*> controllers = openWindowControllers_;
     openWindowControllers_.clear();
-    // Imports stop first, with their children and files. Then the rest of
-    // the work off the main thread (loads, encoding cycles, conflict
+    // Imports are told to stop first, with their children. Then all the
+    // work off the main thread (imports, loads, encoding cycles, conflict
     // searches) stops where it can and is waited for: none of it may run on
-    // once its window, and then the application object, are gone.
+    // once its window, and then the application object, are gone. That wait
+    // is the only one, and the end's bound covers it (EndDeadline).
     for (SCMainWindowController* controller : controllers) endWork(controller);
     platform::OperationQueue::stopAllAndWait();
     for (SCMainWindowController* controller : controllers) delete controller;
@@ -317,8 +318,10 @@ void AppDelegate::windowWillClose(QWidget* window) {
 }
 
 void AppDelegate::endWork(SCMainWindowController* controller) {
-    // The import stops with its children and leaves no file; the preview
-    // stops.
+    // The import stops with its children and ends on its own thread, where
+    // it deletes its file: no close waits for a worker that a system call
+    // holds (a read of a network file system that no longer answers). The
+    // preview stops.
     if (const auto importer = controller->windowSubtitle()->imageSubImporter())
         importer->cancelImport();
     controller->stopPreview();

@@ -105,7 +105,8 @@ class AppDelegate : public QObject, public WindowDelegate {
   private:
     void openSubtitleURL(const QString& path);
     void updateStartWindow();
-    // Stops what the window's document still runs: its import, its preview.
+    // Stops what the window's document still runs (its import, its
+    // preview), without waiting for it.
     void endWork(SCMainWindowController* controller);
     // The controller of the active window when it is a document window.
     SCMainWindowController* activeDocumentController() const;

@@ -142,7 +142,12 @@ class SCMainWindowController : public ViewWindowController {
     // `pathSet`: the preferences hold a path for the application.
     void showLaunchFailure(const QString& destination, bool pathSet);
     // The sheet for a preview that did not play; none when it played.
-    void showPlayFailure(const QString& path, bool found, const SCMoviePlayer::Playback& playback);
+    // `found`: a regular file is at the path; `notAFile`: what is there
+    // instead, when something is.
+    void showPlayFailure(const QString& path, bool found, const std::optional<QString>& notAFile,
+                         const SCMoviePlayer::Playback& playback);
+    // The sheet for a movie that is no regular file: what it is instead.
+    void showNotAMovieFile(const QString& refusal);
     QString exportEncoding() const;
     void documentLoadPublished();
     void markDocumentExported();

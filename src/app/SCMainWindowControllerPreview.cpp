@@ -19,6 +19,7 @@
 #include "document/SCSubtitle.h"
 #include "editor/SCMainViewController.h"
 #include "platform/MainQueue.h"
+#include "platform/RegularFile.h"
 #include "tools/SCFontconfigTester.h"
 #include "tools/SCMoviePlayer.h"
 
@@ -49,7 +50,14 @@ void SCMainWindowController::selectPreviewFileButton(QObject*) {
         [self](bool ok, const QString& path) {
             if (!ok) return;
             doOnMainThread([self, path] {
-                if (self) self->setPreviewFilePath(path);
+                if (!self) return;
+                // A named pipe, a device or a folder chosen is said at once,
+                // and the movie stays as it was.
+                if (const auto refusal = platform::RegularFile::refusal(path)) {
+                    self->showNotAMovieFile(*refusal);
+                    return;
+                }
+                self->setPreviewFilePath(path);
             });
         });
 }
@@ -114,31 +122,42 @@ void SCMainWindowController::playPreviewFileButton(QAbstractButton* sender) {
             }
             PreviewRun* queued = run.get();
             queued->queue.addOperation([run = std::move(run), self, movie, start]() mutable {
-                // A typed path may name no file, or a folder: that is said
-                // plainly, before ffplay is asked.
+                // A typed path may name no file, or something that is no
+                // file (ffplay would wait on a named pipe for a writer):
+                // that is said plainly, before ffplay is asked.
                 const QString path = movie->toLocalFile();
-                const QFileInfo file(path);
-                const bool found = file.exists() && !file.isDir();
+                const bool found =
+                    platform::RegularFile::kindAt(path) == platform::RegularFile::Kind::regular;
+                const std::optional<QString> notAFile =
+                    found ? std::nullopt : platform::RegularFile::refusal(path);
                 SCMoviePlayer::Playback playback;
                 if (found)
                     playback = SCMoviePlayer().playMovieUrl(
                         *movie, QUrl::fromLocalFile(run->subtitlePath), start, run->stop);
-                platform::MainQueue::post(
-                    [run = std::move(run), self, path, found, playback = std::move(playback)] {
-                        run->finish();
-                        if (!self || self->preview_ != run) return;
-                        self->preview_.reset();
-                        if (self->window_) self->showPlayFailure(path, found, playback);
-                    });
+                platform::MainQueue::post([run = std::move(run), self, path, found, notAFile,
+                                           playback = std::move(playback)] {
+                    run->finish();
+                    if (!self || self->preview_ != run) return;
+                    self->preview_.reset();
+                    if (self->window_) self->showPlayFailure(path, found, notAFile, playback);
+                });
             });
         });
     });
 }
 
+void SCMainWindowController::showNotAMovieFile(const QString& refusal) {
+    Sheets::showWarning(window_.get(), QStringLiteral("The Movie Can Not Be Played"),
+                        refusal + " Choose the movie file with Select…, or correct its path.");
+}
+
 void SCMainWindowController::showPlayFailure(const QString& path, bool found,
+                                             const std::optional<QString>& notAFile,
                                              const SCMoviePlayer::Playback& playback) {
     using End = SCMoviePlayer::Playback::End;
-    if (!found) {
+    if (!found && notAFile) {
+        showNotAMovieFile(*notAFile);
+    } else if (!found) {
         Sheets::showWarning(window_.get(), QStringLiteral("The Movie Can Not Be Found"),
                             "There is no movie file at \"" + path +
                                 "\". Choose the movie with Select…, or correct its path.");

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/VobSubPartner.h"
+#include "platform/RegularFile.h"
 
 namespace SubtitleNeighbours {
 
@@ -17,9 +18,11 @@ const QStringList& movieExtensions() {
 namespace {
 
 // The folder's entries other than the file itself whose base name is the
-// file's, in listing order, until `accept` takes one.
-std::optional<QString> firstSibling(const QString& subtitlePath,
-                                    const std::function<bool(const QString&)>& accept) {
+// file's, in listing order, until `accept` takes one (given its extension
+// and its path).
+std::optional<QString> firstSibling(
+    const QString& subtitlePath,
+    const std::function<bool(const QString& extension, const QString& path)>& accept) {
     const QFileInfo file(subtitlePath);
     const QString fileName = file.fileName();
     const QString baseName = file.completeBaseName();
@@ -30,7 +33,7 @@ std::optional<QString> firstSibling(const QString& subtitlePath,
         if (entry == fileName) continue;
         const QFileInfo info(entry);
         if (info.completeBaseName() != baseName) continue;
-        if (accept(info.suffix())) return entry;
+        if (accept(info.suffix(), folder.filePath(entry))) return entry;
     }
     return std::nullopt;
 }
@@ -38,9 +41,13 @@ std::optional<QString> firstSibling(const QString& subtitlePath,
 }  // namespace
 
 std::optional<QString> findPreviewMovie(const QString& subtitlePath) {
-    const auto entry = firstSibling(subtitlePath, [](const QString& extension) {
-        return movieExtensions().contains(extension, Qt::CaseSensitive);
-    });
+    // Only a regular file: ffplay would wait on a named pipe for a writer,
+    // and a folder or a device is no movie.
+    const auto entry =
+        firstSibling(subtitlePath, [](const QString& extension, const QString& path) {
+            return movieExtensions().contains(extension, Qt::CaseSensitive) &&
+                   platform::RegularFile::kindAt(path) == platform::RegularFile::Kind::regular;
+        });
     if (!entry) return std::nullopt;
     return QFileInfo(subtitlePath).path() + "/" + *entry;
 }

@@ -16,7 +16,8 @@ namespace SubtitleNeighbours {
 const QStringList& movieExtensions();
 
 // The path (folder + "/" + entry) of the first entry whose name without its
-// last extension is the subtitle's and whose extension is a movie type.
+// last extension is the subtitle's, whose extension is a movie type and
+// that is a regular file (links followed).
 std::optional<QString> findPreviewMovie(const QString& subtitlePath);
 
 // True when the index has its picture file beside it, as the import finds it

@@ -14,6 +14,8 @@ QString DocumentFailure::kindName(Kind kind) {
             return QStringLiteral("unreadable file");
         case Kind::undecodable:
             return QStringLiteral("undecodable");
+        case Kind::noText:
+            return QStringLiteral("no text");
         case Kind::noReadableLine:
             return QStringLiteral("no readable line");
         case Kind::notAText:

@@ -13,6 +13,7 @@ struct DocumentFailure {
         notAFile,        // a folder or another non-file
         unreadableFile,  // there, but cannot be opened or read
         undecodable,     // the bytes are not text in the encoding
+        noText,          // the bytes are plainly no text in any encoding (SubtitleFileText)
         noReadableLine,  // text, but no cue or event could be read
         notAText,        // the document's type has no text reader
         unwritable,      // the target cannot be written (folder, permission, disk full)

@@ -23,7 +23,8 @@ class ImageSubImporter {
     // Blocks until every line of the import has been handed to the main queue.
     virtual resultTypes importImageSubtitleURL(const QUrl& url) = 0;
 
-    // Drops the line work not yet started and waits for the rest.
+    // Stops the import without waiting for it: the line work not yet
+    // started is dropped, and the import ends on its own thread.
     virtual void cancelImport() = 0;
 
     // Why the last import gave `error`, for the user, when a tool said why

@@ -155,7 +155,8 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
     loadState_.setValid(false);
 
     ParallelLineParse::prepareForFile(QFileInfo(url.toLocalFile()).size());
-    std::optional<QString> text = decodedFile();
+    bool noText = false;
+    std::optional<QString> text = decodedFile(noText);
     if (!text) return resultTypes::error;
     onMainThread([](SCSubtitle& s) { s.setIsInitializing(true); });
 
@@ -171,9 +172,10 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
         platform::releaseFreePages();  // the cues' lines, freed among the new lines
     takeLoadState(content);
     // A file without one readable cue or event is no subtitle in this
-    // encoding (an empty file included); an ASS script whose events section
-    // is empty is an empty document.
-    failure.kind = DocumentFailure::Kind::noReadableLine;
+    // encoding (an empty file included), nor in any other when its bytes are
+    // plainly no text; an ASS script whose events section is empty is an
+    // empty document.
+    failure.kind = noText ? DocumentFailure::Kind::noText : DocumentFailure::Kind::noReadableLine;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     loadState_.setLastFailure({});
@@ -187,10 +189,10 @@ void SCSubtitle::takeLoadState(const DocumentContent& content) {
     if (content.readable) loadState_.setKeptSections(content.keptSections);
 }
 
-std::optional<QString> SCSubtitle::decodedFile() {
+std::optional<QString> SCSubtitle::decodedFile(bool& noText) {
     DocumentFailure failure;
     auto text = SubtitleFileText::read(loadState_.fileURL().toLocalFile(),
-                                       loadState_.importEncoding(), failure);
+                                       loadState_.importEncoding(), failure, &noText);
     if (!text) loadState_.setLastFailure(failure);
     return text;
 }
@@ -474,7 +476,8 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     onMainThread([](SCSubtitle& s) { s.setProgressLabel(kInitializingLabel); });
     loadState_.setImportEncoding(encodingName);
     loadState_.setValid(false);
-    std::optional<QString> text = decodedFile();
+    bool noText = false;
+    std::optional<QString> text = decodedFile(noText);
     if (!text) return resultTypes::error;
     onMainThread([](SCSubtitle& s) { s.setIsInitializing(true); });
 
@@ -488,7 +491,7 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     if (platform::OperationQueue::stopping()) return failLoad({}, true);
     // Every check comes before the document takes anything: a failed re-read
     // leaves the script information and the styles header as they were.
-    failure.kind = DocumentFailure::Kind::noReadableLine;
+    failure.kind = noText ? DocumentFailure::Kind::noText : DocumentFailure::Kind::noReadableLine;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     // Texts are paired with lines by position, which holds only while the

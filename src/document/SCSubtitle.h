@@ -247,7 +247,9 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     void takeImageLine(const platform::Notification& notification);
     void appendLines(const SCSubtitleLineList& lines);
     void finishImageIntake();
-    std::optional<QString> decodedFile();
+    // The file in the import encoding; `noText`: its bytes are plainly no
+    // text in any encoding (SubtitleFileText).
+    std::optional<QString> decodedFile(bool& noText);
     void handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread,
                        std::vector<AssOtherEvent> events);
     // The text of `currentExportFileType` encoded; a failure names its line.

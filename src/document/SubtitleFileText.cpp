@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "encodings/myEncodings.h"
 #include "platform/IcuConverter.h"
@@ -62,6 +63,53 @@ std::optional<QByteArray> checked(const QString& text, const platform::StringEnc
     return std::nullopt;
 }
 
+bool isWideForm(const platform::StringEncoding& encoding) {
+    const QByteArray& name = encoding.converterName();
+    return encoding.backend() == platform::StringEncoding::Backend::Icu &&
+           (name.startsWith("UTF-16") || name.startsWith("UTF-32"));
+}
+
+// The catalogue's Unicode forms of 16- and 32-bit units, in its order.
+const std::vector<platform::StringEncoding>& wideForms() {
+    static const std::vector<platform::StringEncoding> forms = [] {
+        std::vector<platform::StringEncoding> found;
+        for (const QString& name : myEncodings::allNames())
+            if (const auto encoding = myEncodings::encodingForName(name); isWideForm(encoding))
+                found.push_back(encoding);
+        return found;
+    }();
+    return forms;
+}
+
+// A NUL byte before the closing run of them (padding that a cut copy or a
+// preallocated file leaves), or nothing but NUL bytes.
+bool holdsNulBytes(const QByteArray& bytes) {
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == '\0') --end;
+    if (end == 0) return !bytes.isEmpty();
+    return std::memchr(bytes.constData(), 0, std::size_t(end)) != nullptr;
+}
+
+// No NUL character before the closing run of them, and not only NUL
+// characters.
+bool readsAsText(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isNull()) --end;
+    if (end == 0) return text.isEmpty();
+    return QStringView(text).first(end).indexOf(QChar(0)) < 0;
+}
+
+// Whether a wide form other than `tried` reads the bytes as text. Each
+// decode is let go before the next: one at a time beside the bytes.
+bool aWideFormReads(const QByteArray& bytes, const platform::StringEncoding* tried) {
+    for (const auto& form : wideForms()) {
+        if (tried && form.converterName() == tried->converterName()) continue;
+        const auto text = platform::TextCodec::decode(bytes, form);
+        if (text && readsAsText(*text)) return true;
+    }
+    return false;
+}
+
 // The system's words for what stands at the path instead of a file to read.
 QString whyNoFile(platform::RegularFile::Kind kind) {
     using Kind = platform::RegularFile::Kind;
@@ -86,8 +134,13 @@ QString whyNoFile(platform::RegularFile::Kind kind) {
 
 }  // namespace
 
+bool SubtitleFileText::plainlyNoText(const QByteArray& bytes) {
+    return holdsNulBytes(bytes) && !aWideFormReads(bytes, nullptr);
+}
+
 std::optional<QString> SubtitleFileText::read(const QString& path, const QString& encodingName,
-                                              DocumentFailure& failure) {
+                                              DocumentFailure& failure, bool* noText) {
+    if (noText) *noText = false;
     failure = DocumentFailure{};
     failure.path = path;
     // Opened without blocking and looked at once open: a pipe, whether it
@@ -110,9 +163,24 @@ std::optional<QString> SubtitleFileText::read(const QString& path, const QString
         failure.detail = file.errorString();
         return std::nullopt;
     }
-    auto text = platform::TextCodec::decode(bytes, myEncodings::encodingForName(encodingName));
+    // Whether the bytes are plainly no text is asked only of bytes with a
+    // NUL byte, and never beside more than one decoded text: a file is held
+    // at most three times its size.
+    const auto encoding = myEncodings::encodingForName(encodingName);
+    std::optional<QString> text;
+    bool binary = false;
+    if (!holdsNulBytes(bytes)) {
+        text = platform::TextCodec::decode(bytes, encoding);
+    } else if (isWideForm(encoding)) {
+        text = platform::TextCodec::decode(bytes, encoding);
+        binary = !(text && readsAsText(*text)) && !aWideFormReads(bytes, &encoding);
+    } else {
+        binary = !aWideFormReads(bytes, nullptr);
+        text = platform::TextCodec::decode(bytes, encoding);
+    }
+    if (noText) *noText = binary;
     if (!text) {
-        failure.kind = DocumentFailure::Kind::undecodable;
+        failure.kind = binary ? DocumentFailure::Kind::noText : DocumentFailure::Kind::undecodable;
         failure.encoding = encodingName;
         return std::nullopt;
     }

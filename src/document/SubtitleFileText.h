@@ -13,9 +13,20 @@ class SubtitleFileText {
   public:
     // The whole file decoded; no value and the reason (missing, a folder,
     // unreadable, undecodable) otherwise. Nothing is decoded for a file that
-    // is not there.
+    // is not there. Bytes that are plainly no text (below) fail as `noText`
+    // where the encoding cannot decode them; `noText`, when given, says so
+    // also where it can, so that a reading that finds no line in that text
+    // need try no other encoding.
     static std::optional<QString> read(const QString& path, const QString& encodingName,
-                                       DocumentFailure& failure);
+                                       DocumentFailure& failure, bool* noText = nullptr);
+
+    // Whether no encoding of the catalogue reads the bytes as text: they
+    // hold a NUL byte before the run of them that may close a file (or are
+    // nothing but NUL bytes), and no Unicode form of 16- or 32-bit units
+    // reads them without a NUL character before the closing ones. Every
+    // other encoding reads a NUL byte as a NUL character, which no text
+    // holds.
+    static bool plainlyNoText(const QByteArray& bytes);
 
     // The text encoded, checked by decoding it again: a converter that skips
     // a character it cannot map (direction marks, joiners) or maps one to

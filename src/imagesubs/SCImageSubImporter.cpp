@@ -29,7 +29,7 @@ namespace {
 
 std::atomic<qint64> nextImportNumber{1};
 
-std::optional<QByteArray> readWholeFile(const QUrl& url) {
+std::optional<QByteArray> readRegularFile(const QUrl& url) {
     QFile file;
     if (!platform::RegularFile::openForReading(file, url.toLocalFile())) return std::nullopt;
     QByteArray bytes = file.readAll();
@@ -169,6 +169,20 @@ void SCImageSubImporter::setTimeLimits(const ImageSubTimeLimits& limits) {
     timeLimits_ = limits;
 }
 
+void SCImageSubImporter::setFileReader(FileReader reader) {
+    std::lock_guard lock(mutex_);
+    fileReader_ = std::move(reader);
+}
+
+std::optional<QByteArray> SCImageSubImporter::readWholeFile(const QUrl& url) const {
+    FileReader reader;
+    {
+        std::lock_guard lock(mutex_);
+        reader = fileReader_;
+    }
+    return reader ? reader(url) : readRegularFile(url);
+}
+
 std::optional<QUrl> SCImageSubImporter::importedSubURL() const {
     std::lock_guard lock(mutex_);
     return importedSubURL_;
@@ -191,11 +205,16 @@ resultTypes SCImageSubImporter::importImageSubtitleURL(const QUrl& url) {
         if (shouldCancelImport_) return resultTypes::error;
         importing_ = true;
     }
-    // A cancel waits for this call to end: then no child and no file of it is left.
+    // A cancel does not wait for this call: the file of a cancelled import
+    // goes as the call ends, once its lines are over.
     const auto ended = qScopeGuard([this] {
-        std::lock_guard lock(importMutex_);
-        importing_ = false;
-        importEnded_.notify_all();
+        bool cancelled = false;
+        {
+            std::lock_guard lock(importMutex_);
+            importing_ = false;
+            cancelled = shouldCancelImport_;
+        }
+        if (cancelled) cleanUp();
     });
     // mkvmerge would wait for ever on a named pipe, as any reader does.
     if (const auto refusal = notRegularFileIn(url)) {
@@ -216,7 +235,6 @@ resultTypes SCImageSubImporter::importImageSubtitleURL(const QUrl& url) {
     if (!shouldCancelImport_) startEndTimesArray_ = findStartEndTimesForSubURL(url);
     if (!shouldCancelImport_) queueLines();
     imageSubImporterQueue_->waitUntilAllOperationsAreFinished();
-    if (shouldCancelImport_) cleanUp();
     const bool unread = !shouldCancelImport_ && noLineRead();
     // After every line's report on the main queue: the lines still held.
     std::weak_ptr<SCImageSubImporter> weak = self;
@@ -323,19 +341,17 @@ void SCImageSubImporter::queueLines() {
 
 void SCImageSubImporter::cancelImport() {
     imageSubImporterQueue_->cancelAllOperations();
+    bool importing = false;
     {
         std::lock_guard lock(importMutex_);
         shouldCancelImport_ = true;
+        importing = importing_;
     }
     cancellation_->store(true);
-    imageSubImporterQueue_->waitUntilAllOperationsAreFinished();
-    // The import itself may still be stopping mkvmerge or a report; it
-    // never waits for the main thread.
-    {
-        std::unique_lock lock(importMutex_);
-        importEnded_.wait(lock, [this] { return !importing_; });
-    }
-    cleanUp();
+    // Nothing here waits for the import: a read of a file system that no
+    // longer answers is freed by no stop, and the caller is the main thread.
+    // A running import deletes its file as it ends.
+    if (!importing) cleanUp();
 }
 
 void SCImageSubImporter::cleanUp() {

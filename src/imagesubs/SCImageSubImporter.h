@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,10 +73,12 @@ class SCImageSubImporter : public ImageSubImporter,
     // Empty otherwise.
     QString failureReason() const override;
 
-    // Drops the lines not yet started, stops the running children (their
-    // lines arrive as failed), waits for the line work and for the import
-    // call to return, and deletes the temporary file; an import not begun
-    // yet will not begin. Called on the main thread when a window closes.
+    // Drops the lines not yet started and stops the running children (their
+    // lines arrive as failed), then returns at once: the import call ends on
+    // its own thread once its running lines are over, and deletes the
+    // temporary file then; an ended import has it deleted here. An import
+    // not begun yet will not begin. Called on the main thread when a window
+    // closes.
     void cancelImport() override;
 
     // Deletes the temporary Matroska file; its URL is kept.
@@ -119,6 +121,12 @@ class SCImageSubImporter : public ImageSubImporter,
     ImageSubTimeLimits timeLimits() const;
     void setTimeLimits(const ImageSubTimeLimits& limits);
 
+    // How the subtitle files are read whole (the SUP, the index and its SUB
+    // file): none when one cannot be read. Tests hold a read here, as a
+    // network file system that no longer answers does.
+    using FileReader = std::function<std::optional<QByteArray>(const QUrl&)>;
+    void setFileReader(FileReader reader);
+
     std::optional<QUrl> importedSubURL() const;
     std::optional<QUrl> tempSubToMkvURL() const;
     ImageSubResolution tempSubToMkvResolution() const { return tempSubToMkvResolution_; }
@@ -141,6 +149,7 @@ class SCImageSubImporter : public ImageSubImporter,
         std::optional<QByteArray> bytes;
     };
     std::optional<TimePairList> vobSubLineTimes(const QUrl& indexURL);
+    std::optional<QByteArray> readWholeFile(const QUrl& url) const;
     void readReport(const QUrl& temporaryFile);
     void queueLines();
     // Counts a converted line as read, or as failed at its grab or its OCR.
@@ -151,7 +160,6 @@ class SCImageSubImporter : public ImageSubImporter,
 
     const qint64 importNumber_;
     std::mutex importMutex_;  // guards importing_ and the cancel that ends it
-    std::condition_variable importEnded_;
     bool importing_ = false;
     platform::CancellationFlag cancellation_ = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> shouldCancelImport_ = false;
@@ -164,6 +172,7 @@ class SCImageSubImporter : public ImageSubImporter,
     std::optional<QUrl> importedSubURL_;
     std::optional<QUrl> tempSubToMkvURL_;
     ImageSubTimeLimits timeLimits_;
+    FileReader fileReader_;
     QString firstOcrFailure_;
     bool firstOcrFailureIsEngine_ = false;
     QString firstGrabFailure_;

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <QSysInfo>
 #include <cerrno>
 
 #include "platform/Utf16Checks.h"
@@ -10,23 +11,28 @@ namespace platform {
 
 namespace {
 
-// Converts all of `input` from `from` to `to`, including the final shift back
-// to the initial state that stateful encodings (ISO-2022, UTF-7) need.
-std::optional<QByteArray> convert(const QByteArray& input, const char* to, const char* from) {
+// Converts all of `input` from `from` to `to` into `out`, whose bytes iconv
+// fills from the start, including the final shift back to the initial state
+// that stateful encodings (ISO-2022, UTF-7) need. `out` grows when it is too
+// small. The number of bytes written, or none.
+template <typename Buffer>
+std::optional<qsizetype> convert(const QByteArray& input, Buffer& out, const char* to,
+                                 const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    QByteArray out(input.size() * 4 + 16, Qt::Uninitialized);
+    constexpr size_t kUnit = sizeof(*out.data());
     char* in = const_cast<char*>(input.constData());
     size_t inLeft = static_cast<size_t>(input.size());
     size_t written = 0;
     bool ok = true;
     bool flushing = false;
     for (;;) {
-        char* outPtr = out.data() + written;
-        size_t outLeft = static_cast<size_t>(out.size()) - written;
+        char* base = reinterpret_cast<char*>(out.data());
+        char* outPtr = base + written;
+        size_t outLeft = static_cast<size_t>(out.size()) * kUnit - written;
         const size_t result = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
                                        : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        written = static_cast<size_t>(outPtr - out.data());
+        written = static_cast<size_t>(outPtr - base);
         if (result == static_cast<size_t>(-1)) {
             if (errno == E2BIG) {
                 out.resize(out.size() * 2);
@@ -44,22 +50,34 @@ std::optional<QByteArray> convert(const QByteArray& input, const char* to, const
     }
     iconv_close(cd);
     if (!ok) return std::nullopt;
-    out.truncate(static_cast<qsizetype>(written));
-    return out;
+    return static_cast<qsizetype>(written);
 }
 
 }  // namespace
 
 std::optional<QString> IconvConverter::decode(const QByteArray& bytes, const char* charset) {
-    std::optional<QByteArray> utf8 = convert(bytes, "UTF-8", charset);
-    if (!utf8) return std::nullopt;
-    return QString::fromUtf8(*utf8);
+    // Straight into the text's own units, with room for one a byte, which
+    // every set but a few decomposing ones needs at most: a file's text is
+    // held beside its bytes, never beside a copy in another form too.
+    const char* units = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+    QString text(bytes.size() + 16, Qt::Uninitialized);
+    const std::optional<qsizetype> written = convert(bytes, text, units, charset);
+    if (!written) return std::nullopt;
+    text.truncate(*written / qsizetype(sizeof(QChar)));
+    // Shrinking a large block moves nothing; the room left is given back.
+    if (text.capacity() - text.size() > text.size() / 8 + 64) text.squeeze();
+    return text;
 }
 
 std::optional<QByteArray> IconvConverter::encode(const QString& text, const char* charset) {
     // toUtf8 would turn an unpaired surrogate into U+FFFD; refuse it instead.
     if (!isWellFormedUtf16(text)) return std::nullopt;
-    return convert(text.toUtf8(), charset, "UTF-8");
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() * 4 + 16, Qt::Uninitialized);
+    const std::optional<qsizetype> written = convert(utf8, out, charset, "UTF-8");
+    if (!written) return std::nullopt;
+    out.truncate(*written);
+    return out;
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "AppFixture.h"
 #include "app/AppActions.h"
@@ -22,11 +24,13 @@
 #include "document/SCSubtitleLine.h"
 #include "editor/SCViewControllerSRT.h"
 #include "editor/SubtitleLinesTableModel.h"
+#include "imagesubs/SCImageSubImporter.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StringEncoding.h"
 #include "platform/TextCodec.h"
 #include "support/EventLoop.h"
+#include "support/FileListing.h"
 #include "support/PlatformOverrides.h"
 
 namespace {
@@ -387,6 +391,78 @@ TEST_F(Closing, OnlyAWrittenExportLogsItsReplacedCommas) {
     drain();
     EXPECT_EQ(log.entries().filter("ASS export").size(), 1)
         << log.entries().join('\n').toStdString();
+}
+
+// The real importer, its read of the subtitle file held until the test lets
+// it go, as a network file system that no longer answers holds it.
+class ClosingDuringAHeldImport : public Closing {
+  protected:
+    void adjustOptions(AppDelegate::Options& options) override {
+        options.importerFactory = [this] {
+            auto importer = SCImageSubImporter::create();
+            importer->setFileReader([this](const QUrl&) -> std::optional<QByteArray> {
+                held = true;
+                released.wait();
+                return std::nullopt;
+            });
+            return std::static_pointer_cast<ImageSubImporter>(importer);
+        };
+    }
+    void SetUp() override {
+        Closing::SetUp();
+        writeScript("resources/mkvtoolnix/mkvmerge", ": > \"$2\"");
+    }
+    void TearDown() override {
+        release();
+        Closing::TearDown();
+    }
+    void release() {
+        if (!isReleased.exchange(true)) gate.set_value();
+    }
+    QStringList temporaryVideos() const {
+        return testsupport::filesBelow(path("tmp"), "^tempVideoForSubURL\\.");
+    }
+
+    std::promise<void> gate;
+    std::shared_future<void> released = gate.get_future().share();
+    std::atomic<bool> isReleased{false};
+    std::atomic<bool> held{false};
+};
+
+// Closing the window by its Cancel button waits for nothing: the window and
+// its controller go at once, while the import, told to stop, ends off the
+// main thread once its read returns, with the document it still uses, and
+// then leaves no file.
+TEST_F(ClosingDuringAHeldImport, TheWindowGoesAtOnceAndTheImportEndsOffTheMainThread) {
+    auto* controller = open(writeFile("Film.sup", "never read"));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return held.load(); }));
+    ASSERT_EQ(temporaryVideos().size(), 1);
+    const std::weak_ptr<SCSubtitle> document = controller->windowSubtitle();
+    const QPointer<SCMainWindowController> gone(controller);
+    // A close that waits for the read is let go once a hang would have shown.
+    std::promise<void> closed;
+    std::atomic<bool> letGoByTheWatch{false};
+    std::thread watch([this, &letGoByTheWatch, done = closed.get_future()] {
+        if (done.wait_for(std::chrono::milliseconds(testsupport::kHangMs)) ==
+            std::future_status::ready)
+            return;
+        letGoByTheWatch = true;
+        release();
+    });
+    QTest::mouseClick(button(controller, "cancelButton"), Qt::LeftButton);
+    closed.set_value();
+    watch.join();
+    EXPECT_FALSE(letGoByTheWatch);
+    EXPECT_TRUE(shownBoxes().isEmpty());
+    EXPECT_TRUE(delegate->openWindowControllers().isEmpty());
+    collect();
+    EXPECT_FALSE(gone);
+    // The held import still has its document.
+    EXPECT_FALSE(document.expired());
+    release();
+    EXPECT_TRUE(testsupport::spinUntil([&] { return document.expired(); }));
+    EXPECT_TRUE(testsupport::spinUntil([&] { return temporaryVideos().isEmpty(); }))
+        << temporaryVideos().join(", ").toStdString();
 }
 
 TEST_F(Closing, ClosingTheStartWindowQuits) {

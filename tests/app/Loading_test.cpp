@@ -59,8 +59,10 @@ TEST_F(Loading, NewControllerHoldsItsInitialState) {
 TEST_F(Loading, TableOfFoldersAndNames) {
     struct Row {
         QString name;
-        QStringList neighbours;  // "dir/" makes a folder, "@" a link back to the folder
-        QString tab;             // "srt", "ass" or "" (none chosen)
+        // "dir/" makes a folder, "@" a link back to the folder, "name|" a
+        // named pipe
+        QStringList neighbours;
+        QString tab;  // "srt", "ass" or "" (none chosen)
         QString exportType;
         QString movie;  // expected entry, or empty
         QString sheet;  // informative text, or empty
@@ -74,7 +76,11 @@ TEST_F(Loading, TableOfFoldersAndNames) {
         {"Film.en.srt", {"Film.mkv"}, "srt", "SRT", {}, {}},
         {"Film.srt", {"sub/", "sub/Film.mkv"}, "srt", "SRT", {}, {}},
         {"Film.srt", {"@loop", "Film.avi"}, "srt", "SRT", "Film.avi", {}},
-        {"Film.srt", {"Film.mkv/"}, "srt", "SRT", "Film.mkv", {}},
+        // Only a regular file is a movie: ffplay would wait on a named pipe
+        // for a writer, with Play greyed out and nothing said.
+        {"Film.srt", {"Film.mkv/"}, "srt", "SRT", {}, {}},
+        {"Film.srt", {"Film.mkv|"}, "srt", "SRT", {}, {}},
+        {"Film.srt", {"Film.mkv|", "Film.mp4"}, "srt", "SRT", "Film.mp4", {}},
         {"Film.IDX", {"Film.sub"}, "srt", "SRT", {}, {}},
         {"Film.idx", {"Film.SUB", "Film.ts"}, "srt", "SRT", "Film.ts", {}},
         {"Film.idx", {"film.sub"}, "srt", "SRT", {}, kNoPartner},
@@ -105,6 +111,8 @@ TEST_F(Loading, TableOfFoldersAndNames) {
                 QFile::link(folder, folder + "/" + neighbour.mid(1));
             else if (neighbour.endsWith('/'))
                 QDir().mkpath(folder + "/" + neighbour);
+            else if (neighbour.endsWith('|'))
+                testsupport::ScratchFiles(folder).makePipe(neighbour.chopped(1));
             else
                 writeFile(QDir(scratch.path()).relativeFilePath(folder) + "/" + neighbour, "x");
         }

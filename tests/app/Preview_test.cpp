@@ -20,6 +20,7 @@
 #include "support/EventLoop.h"
 #include "support/FakeFfplay.h"
 #include "support/ScopedOverride.h"
+#include "support/ScratchFiles.h"
 #include "tools/FfplayErrorOutput.h"
 
 namespace {
@@ -214,6 +215,61 @@ TEST_F(Preview, AMovieThatIsNotThereIsSaidToBeMissing) {
     QTest::mouseClick(play, Qt::LeftButton);
     ASSERT_TRUE(answerBox("OK"));
     EXPECT_FALSE(ffplay.started());
+}
+
+// A movie that is no regular file (ffplay would wait on a named pipe for a
+// writer, with Play greyed out and nothing said): chosen with Select…, it is
+// refused at once and the movie stays as it was; typed in, Play says what it
+// is before ffplay is asked. Either way the sheet names the cause.
+TEST_F(Preview, AMovieThatIsNoRegularFileIsRefusedWithItsCause) {
+    const QString pipe = testsupport::ScratchFiles(scratch.path()).makePipe("Clip.mkv");
+    const QString pipeSheet =
+        "\"Clip.mkv\" is a named pipe, not a regular file. Choose the movie file with Select…, "
+        "or correct its path.";
+    auto* controller = openFilm(timedLines(), 3);
+    QPushButton* play = playButton(controller);
+    auto* select = controller->window()->findChild<QPushButton*>("selectPreviewFileButton");
+    auto* field = controller->window()->findChild<QLineEdit*>("previewFilePathField");
+
+    QTest::mouseClick(select, Qt::LeftButton);
+    ASSERT_EQ(panels->pendingOpen.size(), 1u);
+    panels->answerOpenPanel(true, pipe);
+    auto answered = answerBox("OK");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text, "The Movie Can Not Be Played");
+    EXPECT_EQ(answered->informativeText, pipeSheet);
+    EXPECT_EQ(answered->modality, Qt::WindowModal);
+    EXPECT_EQ(controller->previewFilePath(), path("Film.mkv"));
+    EXPECT_EQ(field->text(), path("Film.mkv"));
+
+    const struct {
+        QString typed;
+        QString sheet;
+    } typed[] = {
+        {pipe, pipeSheet},
+        {"/dev/null",
+         "\"null\" is a device, not a regular file. Choose the movie file with Select…, or "
+         "correct its path."},
+        {path("record"),
+         "\"record\" is a folder, not a regular file. Choose the movie file with Select…, or "
+         "correct its path."},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed.toStdString());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, t.typed);
+        ASSERT_EQ(controller->previewFilePath(), t.typed);
+        QTest::mouseClick(play, Qt::LeftButton);
+        answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "The Movie Can Not Be Played");
+        EXPECT_EQ(answered->informativeText, t.sheet);
+        EXPECT_EQ(answered->modality, Qt::WindowModal);
+        EXPECT_FALSE(ffplay.started());
+        EXPECT_TRUE(temporaryExports().isEmpty());
+        EXPECT_TRUE(play->isEnabled());
+    }
 }
 
 TEST_F(Preview, QuittingStopsThePlayerAndRemovesItsFile) {

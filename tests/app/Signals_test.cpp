@@ -148,6 +148,15 @@ class Signals : public ::testing::Test {
     void forgetReports() const {
         for (const char* name : {"up", "returned"}) QFile::remove(scratch.filePath(name));
     }
+    // False when the program does not end by itself; once it has, its status
+    // is 0 and nothing of its run is left.
+    bool endsCleanly(QProcess& run) const {
+        if (!run.waitForFinished(testsupport::kHangMs)) return false;
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0);
+        EXPECT_EQ(leftInTemporary(), QStringList()) << leftInTemporary().join(", ").toStdString();
+        return true;
+    }
     // Sends the signal; true when the program ended by itself with status 0.
     static bool endsCleanlyOn(QProcess& run, int signal) {
         ::kill(pid_t(run.processId()), signal);
@@ -450,10 +459,40 @@ TEST_F(Signals, AWorkerStuckInASystemCallDoesNotHoldTheEnd) {
             ASSERT_FALSE(report("stage-shown").isNull());
             ::kill(pid_t(application.processId()), end.signal);
         }
-        ASSERT_TRUE(application.waitForFinished(testsupport::kHangMs));
-        EXPECT_EQ(application.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(application.exitCode(), 0);
-        EXPECT_EQ(leftInTemporary(), QStringList()) << leftInTemporary().join(", ").toStdString();
+        ASSERT_TRUE(endsCleanly(application));
+    }
+}
+
+// A picture import held in a system call that stopping its tools does not
+// free (its read of the subtitle file, as from a network file system that no
+// longer answers): closing its window waits for nothing, so a signal is read
+// after it, and Quit and the last close end the program by themselves, with
+// status 0 and without the run's files.
+TEST_F(Signals, AnImportStuckInASystemCallDoesNotHoldTheEnd) {
+    const struct {
+        const char* action;  // taken once the read is held
+        int signal;          // sent once the action has returned; 0: none
+    } ends[] = {
+        {"quit", 0},
+        {"close-all", 0},
+        {"close", SIGTERM},
+        {"none", SIGINT},
+    };
+    QProcessEnvironment stuck;
+    stuck.insert("QUILLMAR_TEST_STUCK_IMPORT", "1");
+    for (const auto& end : ends) {
+        SCOPED_TRACE(std::string(end.action) + " " + std::to_string(end.signal));
+        forgetReports();
+        QFile::remove(scratch.filePath("import-held"));
+        QProcess& application = start(end.action, {scratch.filePath("Film.sup")}, false, stuck);
+        ASSERT_FALSE(report("import-held").isNull());
+        if (end.signal != 0) {
+            if (QString(end.action) != "none") {
+                ASSERT_FALSE(report("returned").isNull());
+            }
+            ::kill(pid_t(application.processId()), end.signal);
+        }
+        ASSERT_TRUE(endsCleanly(application));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "encodings/myEncodings.h"
 #include "platform/TextCodec.h"
 
@@ -95,4 +97,42 @@ TEST(SubtitleFileText, PiecesEncodeAsTheWholeText) {
         EXPECT_FALSE(SubtitleFileText::PieceEncoder::forEncoding(whole)) << whole;
     for (const char* pieces : {"MacRoman", "DOSLatinUS", "KOI8_R", "ASCII", "UTF32LE"})
         EXPECT_TRUE(SubtitleFileText::PieceEncoder::forEncoding(pieces)) << pieces;
+}
+
+// Bytes that no encoding of the catalogue reads as text: a NUL byte that no
+// Unicode form of 16- or 32-bit units reads without a NUL character. A
+// closing run of NUL bytes (padding) does not count; a file of nothing else
+// does.
+TEST(SubtitleFileText, BytesThatArePlainlyNoText) {
+    QByteArray random(4096, Qt::Uninitialized);
+    QRandomGenerator generator(46);
+    for (char& byte : random) byte = char(generator.bounded(256));
+    const QString text =
+        QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\nLà-bas, où l'on dîne.\n");
+    const auto in = [&text](const char* name) {
+        return platform::TextCodec::encode(text, myEncodings::encodingForName(name)).value();
+    };
+    const QByteArray nul(1, '\0');
+    ASSERT_EQ(in("ISOLatin1").size() % 2, 0);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool noText;
+    } cases[] = {
+        {"random bytes", random, true},
+        {"nothing but NUL bytes", QByteArray(64, '\0'), true},
+        // An odd length, which no wide form reads.
+        {"a NUL byte inside Latin-1 text", in("ISOLatin1").insert(3, nul), true},
+        {"empty", QByteArray(), false},
+        {"UTF-8", in("UTF8"), false},
+        {"Latin-1 with a closing run of NUL bytes", in("ISOLatin1") + QByteArray(100, '\0'), false},
+        {"UTF-16 little-endian without a mark", in("UTF16LE"), false},
+        {"UTF-16 little-endian padded", in("UTF16LE") + QByteArray(64, '\0'), false},
+        {"UTF-16 with its mark", in("Unicode"), false},
+        {"UTF-32 big-endian", in("UTF32BE"), false},
+        {"UTF-32 little-endian", in("UTF32LE"), false},
+        {"UTF-16 with a NUL character inside", in("UTF16BE").insert(4, QByteArray(2, '\0')), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubtitleFileText::plainlyNoText(c.bytes), c.noText) << c.name;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -8,8 +10,11 @@
 #include "document/ImageSubImporter.h"
 #include "editor/OpeningFixture.h"
 #include "editor/QtPrinters.h"
+#include "editor/SCViewControllerASS.h"
+#include "encodings/myEncodings.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TextCodec.h"
 #include "support/PlatformOverrides.h"
 #include "support/ScratchFiles.h"
 
@@ -149,6 +154,73 @@ TEST_F(Opening, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
     EXPECT_EQ(box->text(), "Quillmar Can Not Open This File");
     EXPECT_EQ(box->informativeText(), "\"pipe.srt\" is a named pipe, not a regular file.");
     answer("OK");
+}
+
+// Bytes that no encoding reads as text (NUL bytes that no Unicode form of
+// 16- or 32-bit units reads) are refused after their first reading, with
+// the sheet of a file no encoding reads: random bytes or a video given a
+// subtitle's name were tried in all 141 encodings, for minutes on a large
+// file. Text with NUL bytes that such a form reads, or with a closing run of
+// them, is still read in its encoding.
+TEST_F(Opening, AFileThatIsPlainlyNoTextIsRefusedAfterItsFirstReading) {
+    QTemporaryDir scratch;
+    const testsupport::ScratchFiles files(scratch.path());
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(46);
+    for (char& byte : random) byte = char(generator.bounded(256));
+    QFile clip(QStringLiteral(QUILLMAR_FIXTURES "/editor/clip.mkv"));
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const QByteArray video = clip.readAll();
+    const struct {
+        QString file;
+        QByteArray bytes;
+        subtitleTypes type;
+    } refused[] = {
+        {"random.srt", random, subtitleTypes::srt},
+        {"random.ass", random, subtitleTypes::ass},
+        {"clip.srt", video, subtitleTypes::srt},
+        {"zeros.srt", QByteArray(4096, '\0'), subtitleTypes::srt},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file.toStdString());
+        reads = std::make_shared<editortest::CountingReads>();
+        const QString file = files.write(r.file, r.bytes);
+        auto view = r.type == subtitleTypes::ass
+                        ? std::unique_ptr<SCMainViewController>(
+                              openedView<SCViewControllerASS>(QUrl::fromLocalFile(file), r.type))
+                        : std::unique_ptr<SCMainViewController>(
+                              openedView(QUrl::fromLocalFile(file), r.type));
+        EXPECT_EQ(reads->texts, 1) << reads->names().join(", ").toStdString();
+        QMessageBox* box = sheet();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Quillmar Can Not Open This File");
+        EXPECT_EQ(box->informativeText(), "Check to see if this is a valid subtitle file.");
+        EXPECT_EQ(view->viewSubtitle()->lastFailure().kind, DocumentFailure::Kind::noText);
+        answer("OK");
+    }
+
+    const QString cue = "1\n00:00:01,000 --> 00:00:02,000\nLà-bas, où l'on dîne.\n\n";
+    const auto inForm = [&cue](const char* name) {
+        return platform::TextCodec::encode(cue, myEncodings::encodingForName(name)).value();
+    };
+    const struct {
+        QString file;
+        QByteArray bytes;
+    } read[] = {
+        {"utf16le.srt", inForm("UTF16LE")},
+        {"utf32be.srt", inForm("UTF32BE")},
+        {"latin1-padded.srt", inForm("WindowsLatin1") + QByteArray(4096, '\0')},
+    };
+    for (const auto& r : read) {
+        SCOPED_TRACE(r.file.toStdString());
+        reads = std::make_shared<editortest::CountingReads>();
+        auto view =
+            openedView(QUrl::fromLocalFile(files.write(r.file, r.bytes)), subtitleTypes::srt);
+        EXPECT_EQ(sheet(), nullptr);
+        ASSERT_EQ(view->viewSubtitle()->subtitleLinesArray().size(), 1);
+        EXPECT_TRUE(view->viewSubtitle()->subtitleLinesArray()[0]->unformattedTextSRT().startsWith(
+            QString::fromUtf8("Là-bas, où l'on dîne.")));
+    }
 }
 
 TEST_F(Opening, ADocumentOfTypeNoneReadsNothing) {

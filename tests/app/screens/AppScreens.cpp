@@ -1,10 +1,13 @@
 // Pictures of the application's windows and sheets on a virtual display, for
 // a look: the start window, SRT and ASS documents, the font-cache busy
-// window, the "Can Not Open", refused-shift, refused-stretch (lines out of
-// time order), export-failure, launch-failure and play-failure sheets, the
-// close question after the close box and after Cancel, and a long document
-// after Ctrl+End.
+// window, the "Can Not Open" sheets (of a file without extension and of one
+// that is no text), refused-shift, refused-stretch (lines out of time order),
+// export-failure, launch-failure and play-failure sheets, the sheet of a
+// movie that is a named pipe, the close question after the close box and
+// after Cancel, and a long document after Ctrl+End.
 // Usage: app_screens OUT_FOLDER SRT_FILE ASS_FILE LONG_SRT_FILE
+#include <sys/stat.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
@@ -161,6 +165,18 @@ int main(int argc, char** argv) {
     if (!spinUntil([] { return shownBox() != nullptr; }, 60000)) ++failures;
     shoot("play-failure-sheet");
     answer("OK");
+    spin(200);
+
+    // Play on a named pipe named as a movie: the sheet says what it is.
+    const QString pipe = outFolder + "/Pipe.mkv";
+    QFile::remove(pipe);
+    ::mkfifo(QFile::encodeName(pipe).constData(), 0600);
+    srt->setPreviewFilePath(pipe);
+    if (auto* play = srt->window()->findChild<QAbstractButton*>("playPreviewFileButton"))
+        play->click();
+    if (!spinUntil([] { return shownBox() != nullptr; })) ++failures;
+    shoot("movie-not-a-file-sheet");
+    answer("OK");
 
     // An edited document asks before its window closes: by the close box
     // and by Cancel alike.
@@ -222,6 +238,21 @@ int main(int argc, char** argv) {
     delegate.applicationOpenFile(outFolder + "/README");
     if (!spinUntil([] { return shownBox() != nullptr; })) ++failures;
     shoot("cannot-open-sheet");
+    answer("OK");
+    spin(200);
+
+    // Random bytes given a subtitle's name: refused after their first reading.
+    QFile noise(outFolder + "/Noise.srt");
+    if (noise.open(QIODevice::WriteOnly)) {
+        QByteArray bytes(256 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(46);
+        for (char& byte : bytes) byte = char(generator.bounded(256));
+        noise.write(bytes);
+    }
+    noise.close();
+    delegate.applicationOpenFile(noise.fileName());
+    if (!spinUntil([] { return shownBox() != nullptr; })) ++failures;
+    shoot("no-text-sheet");
     answer("OK");
     spin(200);
     return failures == 0 ? 0 : 1;

@@ -9,8 +9,10 @@
 //   file-menu       the File menu opened, left open
 //   cancel          once the table shows a line, the window's Cancel button:
 //                   the close question
+//   close           the document window closed
 //   close-all       the document window closed, then the start window: the
 //                   end of the program
+//   quit            File › Quit by its key, Ctrl+Q
 //   note-stages     nothing; the file "stage-<name>" marks each stage of the
 //                   load reached: "shown" (the window is active), "cycling"
 //                   (the encoding shown has moved on from the first), "lines"
@@ -25,6 +27,11 @@
 // With QUILLMAR_TEST_STUCK_WORKER set, a worker of an operation queue is
 // held in an open of the named pipe "never-written" in the scratch folder,
 // which nobody writes to, from before the application starts.
+//
+// With QUILLMAR_TEST_STUCK_IMPORT set, a picture import's read of its
+// subtitle file is held the same way (the named pipe "import-never-written"),
+// as a network file system that no longer answers holds it; the file
+// "import-held" says that the read has begun, and the user acts only then.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +41,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +55,7 @@
 #include <future>
 
 #include "app/ApplicationRun.h"
+#include "imagesubs/SCImageSubImporter.h"
 #include "platform/AppPaths.h"
 #include "platform/ChildProcess.h"
 #include "platform/EndDeadline.h"
@@ -104,6 +113,9 @@ class User : public QObject {
             return;
         }
         if (action_ == QLatin1String("cancel") && !showsALine(window)) return;
+        if (qEnvironmentVariableIsSet("QUILLMAR_TEST_STUCK_IMPORT") &&
+            !QFileInfo::exists(scratch_ + QStringLiteral("/import-held")))
+            return;
         acted_ = true;
         // The click may run a loop of its own until the program ends; the
         // poll goes on meanwhile.
@@ -136,11 +148,15 @@ class User : public QObject {
         } else if (action_ == QLatin1String("cancel")) {
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cancelButton")),
                               Qt::LeftButton);
+        } else if (action_ == QLatin1String("close")) {
+            window->close();
         } else if (action_ == QLatin1String("close-all")) {
             window->close();
             for (QWidget* widget : QApplication::topLevelWidgets())
                 if (widget->objectName() == QLatin1String("StartWindow") && widget->isVisible())
                     widget->close();
+        } else if (action_ == QLatin1String("quit")) {
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         } else if (action_ == QLatin1String("export-menu") ||
                    action_ == QLatin1String("file-menu")) {
             QMenuBar* bar = window->menuBar();
@@ -236,6 +252,27 @@ void holdAWorkerInABlockingCall(const QString& scratch) {
     inTheCall.wait();
 }
 
+// The real picture importer, its read of the subtitle file held in an open
+// of a named pipe that nobody writes to; "import-held" is written just before.
+ImageSubImporter::Factory importerHeldInARead(const QString& scratch) {
+    const QByteArray pipe = QFile::encodeName(scratch + QStringLiteral("/import-never-written"));
+    ::mkfifo(pipe.constData(), 0600);
+    return [scratch, pipe] {
+        auto importer = SCImageSubImporter::create();
+        importer->setFileReader([scratch, pipe](const QUrl&) -> std::optional<QByteArray> {
+            QSaveFile held(scratch + QStringLiteral("/import-held"));
+            if (held.open(QIODevice::WriteOnly)) {
+                held.write("held");
+                held.commit();
+            }
+            const int fd = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            return std::nullopt;
+        });
+        return std::static_pointer_cast<ImageSubImporter>(importer);
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +297,8 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsSet("QUILLMAR_TEST_STUCK_WORKER"))
         holdAWorkerInABlockingCall(scratch);
+    if (qEnvironmentVariableIsSet("QUILLMAR_TEST_STUCK_IMPORT"))
+        options.importerFactory = importerHeldInARead(scratch);
     std::optional<User> user;
     std::optional<LoadWatcher> watcher;
     const QString action = QString::fromLocal8Bit(argv[2]);
