@@ -42,10 +42,11 @@ std::optional<std::pair<QString, QString>> timeTexts(const QStringList& block, b
 // point), or whole seconds without any; minutes and seconds alone when it
 // has no hours (some tools leave them out below an hour).
 std::optional<double> cueTime(QString text) {
-    if (!text.contains(u',') && !text.contains(u'.')) text += QLatin1String(",000");
-    qsizetype colons = 0;
-    for (qsizetype i = 0; i < text.size() && text[i] != u',' && text[i] != u'.'; ++i)
-        colons += text[i] == u':';
+    const QStringView clock(text);
+    qsizetype colons = 0, end = 0;
+    for (; end < clock.size() && clock[end] != u',' && clock[end] != u'.'; ++end)
+        colons += clock[end] == u':';
+    if (end == clock.size()) text += QLatin1String(",000");
     if (colons == 1) text.prepend(QLatin1String("00:"));
     return doubleTimeFromStringTime(text);
 }
