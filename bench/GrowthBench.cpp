@@ -81,9 +81,10 @@ void BM_ReadTinyCues(benchmark::State& state) {
     for (qsizetype i = 0; i < n; ++i)
         text += QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nx\n\n");
     for (auto _ : state) {
-        const auto cues = SRTFormat::findCues(SRTFormat::linesOfFileText(text));
+        const auto cues = SRTFormat::findCueSpans(text);
         std::size_t read = 0;
-        for (const QStringList& block : *cues) read += SRTFormat::readCue(block).has_value();
+        for (const auto& cue : *cues)
+            read += SRTFormat::readCue(SRTFormat::cueLines(text, cue)).has_value();
         benchmark::DoNotOptimize(read);
     }
     perItem(state, n);

@@ -1,5 +1,7 @@
 #include "document/SRTFormat.h"
 
+#include <algorithm>
+
 #include "common/TimeTexts.h"
 #include "document/TextLines.h"
 
@@ -37,15 +39,17 @@ std::optional<std::pair<QString, QString>> timeTexts(const QStringList& block, b
 }
 
 // A cue time: "," or "." before the milliseconds (older tools write a
-// point), or whole seconds without any.
+// point), or whole seconds without any; minutes and seconds alone when it
+// has no hours (some tools leave them out below an hour).
 std::optional<double> cueTime(QString text) {
-    if (!text.contains(u',') && !text.contains(u'.')) text += QLatin1String(",000");
+    const QStringView clock(text);
+    qsizetype colons = 0, end = 0;
+    for (; end < clock.size() && clock[end] != u',' && clock[end] != u'.'; ++end)
+        colons += clock[end] == u':';
+    if (end == clock.size()) text += QLatin1String(",000");
+    if (colons == 1) text.prepend(QLatin1String("00:"));
     return doubleTimeFromStringTime(text);
 }
-
-}  // namespace
-
-namespace {
 
 // Calls `line(start, length)` for every piece of the text between line
 // breaks that is not empty, in order.
@@ -61,23 +65,132 @@ void forEachLine(QStringView text, const Line& line) {
     }
 }
 
+// `textlines::isBlank`, without a look-up for the ASCII letters and digits
+// that make up most of the lines looked at.
+bool isBlank(QChar c) {
+    return c.unicode() < 0x80 ? c == u' ' || c == u'\t' : textlines::isBlank(c);
+}
+
+// A line with no character, or with blanks only: what a writer leaves
+// between cues. The same blanks as the SRT writer drops from a text.
+bool isBlankLine(QStringView line) {
+    for (QChar c : line)
+        if (!isBlank(c)) return false;
+    return true;
+}
+
+// A byte-order mark counts as a blank before a time or a number: it may
+// stand before a first cue.
+bool isBlankOrMark(QChar c) {
+    return isBlank(c) || c == QChar(0xFEFF);
+}
+
+// The lines of a text as they stand in it, blank ones too: CR LF ends one
+// line, every other line-break character one each.
+struct LineSplit {
+    QStringView text;
+    const char16_t* data = text.utf16();
+
+    // The line whose characters end at `stop`: where it starts, and `stop`.
+    std::pair<qsizetype, qsizetype> lineEndingAt(qsizetype stop) const {
+        qsizetype start = stop;
+        while (start > 0 && !isLineBreak(data[start - 1])) --start;
+        return {start, stop};
+    }
+    // The line before the line that starts at `next`; none at the start of
+    // the text.
+    std::optional<std::pair<qsizetype, qsizetype>> lineBefore(qsizetype next) const {
+        if (next <= 0) return std::nullopt;
+        qsizetype stop = next - 1;  // the break that ends it
+        if (data[stop] == u'\n' && stop > 0 && data[stop - 1] == u'\r') --stop;
+        return lineEndingAt(stop);
+    }
+    QStringView line(std::pair<qsizetype, qsizetype> at) const {
+        return text.mid(at.first, at.second - at.first);
+    }
+};
+
+// Whether what stands before a line's first arrow is a time as the cue
+// reader takes it: digit groups with at least one ":" between them and an
+// optional fraction after "," or ".", blanks and one sign aside.
+bool isTimeBeforeArrow(QStringView time) {
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < time.size() && isBlankOrMark(time[i])) ++i;
+    };
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < time.size() && time[i] >= u'0' && time[i] <= u'9') ++i;
+        return i > from;
+    };
+    const auto separator = [&](auto is) {
+        skipBlanks();
+        if (i >= time.size() || !is(time[i])) return false;
+        ++i;
+        skipBlanks();
+        return true;
+    };
+    // A sign before the time is tolerated, as some tools write times before
+    // 0 with one.
+    skipBlanks();
+    if (i < time.size() && (time[i] == u'-' || time[i] == u'+')) ++i;
+    skipBlanks();
+    if (!digits()) return false;
+    int groups = 1;
+    while (separator([](QChar c) { return c == u':'; })) {
+        if (!digits()) return false;
+        ++groups;
+    }
+    if (groups < 2) return false;  // a bare number is no time
+    if (separator([](QChar c) { return c == u',' || c == u'.'; })) digits();
+    skipBlanks();
+    return i == time.size();
+}
+
+// Where the number line of the time line that starts at `timeLine` starts:
+// the line right above it when that is a number, or any line with a blank
+// line or the start of the text right above it. A blank line, another time
+// line and a text line under text are no number: none.
+std::optional<qsizetype> numberLineAbove(const LineSplit& lines, qsizetype timeLine) {
+    const auto above = lines.lineBefore(timeLine);
+    if (!above) return std::nullopt;
+    const QStringView line = lines.line(*above);
+    if (SRTFormat::isCueNumber(line)) return above->first;
+    if (isBlankLine(line) || SRTFormat::isTimeLine(line)) return std::nullopt;
+    const auto higher = lines.lineBefore(above->first);
+    if (higher && !isBlankLine(lines.line(*higher))) return std::nullopt;
+    return above->first;
+}
+
+// Where the last cue of the text ends: before a number alone on the last
+// line that is not blank, when a blank line stands right above it (a cue
+// cut short after its number); else at the end of the text.
+qsizetype endOfLastCue(const LineSplit& lines) {
+    const qsizetype n = lines.text.size();
+    // A text that does not end with a line break ends with its last line.
+    auto last = n > 0 && !isLineBreak(lines.data[n - 1]) ? std::optional(lines.lineEndingAt(n))
+                                                         : lines.lineBefore(n);
+    while (last && isBlankLine(lines.line(*last))) last = lines.lineBefore(last->first);
+    if (!last || !SRTFormat::isCueNumber(lines.line(*last))) return n;
+    const auto above = lines.lineBefore(last->first);
+    return above && isBlankLine(lines.line(*above)) ? last->first : n;
+}
+
 }  // namespace
 
 bool SRTFormat::isTimeLine(QStringView line) {
-    // A time begins with its digits; a sign before it is tolerated, as some
-    // tools write times before 0 with one. A byte-order mark counts as a
-    // blank: it may stand before a first cue that has no index line.
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < line.size() && (textlines::isBlank(line[i]) || line[i] == QChar(0xFEFF))) ++i;
-    };
-    skipBlanks();
-    if (i < line.size() && (line[i] == u'-' || line[i] == u'+')) {
-        ++i;
-        skipBlanks();
-    }
-    return i < line.size() && line[i] >= u'0' && line[i] <= u'9' &&
-           line.contains(QLatin1String("-->"));
+    const qsizetype arrow = line.indexOf(QLatin1String("-->"));
+    return arrow >= 0 && isTimeBeforeArrow(line.left(arrow));
+}
+
+bool SRTFormat::isCueNumber(QStringView line) {
+    qsizetype first = 0, end = line.size();
+    while (first < end && isBlankOrMark(line[first])) ++first;
+    while (end > first && isBlankOrMark(line[end - 1])) --end;
+    if (first == end) return false;
+    for (qsizetype i = first; i < end; ++i)
+        if (line[i] < u'0' || line[i] > u'9') return false;
+    return true;
 }
 
 QStringList SRTFormat::linesOfFileText(const QString& text) {
@@ -87,24 +200,44 @@ QStringList SRTFormat::linesOfFileText(const QString& text) {
     return lines;
 }
 
-std::optional<std::vector<QStringList>> SRTFormat::findCues(const QStringList& lines) {
-    std::vector<qsizetype> timeLines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (isTimeLine(lines[i])) timeLines.push_back(i);
+// The cues of `findCueSpans` found the plain way, over a list of every line
+// of the text, blank ones kept: what tests and fuzzing check that search
+// through the text against.
+std::optional<std::vector<QStringList>> SRTFormat::findCues(QStringView text) {
+    QStringList lines;
+    for (qsizetype at = 0; at < text.size() || (at == text.size() && lines.isEmpty());) {
+        qsizetype end = at;
+        while (end < text.size() && !isLineBreak(text[end])) ++end;
+        lines.append(text.mid(at, end - at).toString());
+        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
+            text[end + 1] == u'\n')
+            ++end;
+        at = end + 1;
+    }
+    std::vector<qsizetype> timeLines, firstLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!isTimeLine(lines[i])) continue;
+        timeLines.push_back(i);
+        const bool numbered = i > 0 && !isBlankLine(lines[i - 1]) && !isTimeLine(lines[i - 1]) &&
+                              (isCueNumber(lines[i - 1]) || i == 1 || isBlankLine(lines[i - 2]));
+        firstLines.push_back(numbered ? i - 1 : i);
+    }
     if (timeLines.empty()) return std::nullopt;
+
+    qsizetype last = lines.size() - 1;
+    while (last >= 0 && isBlankLine(lines[last])) --last;
+    const bool cutShort = last > 0 && isCueNumber(lines[last]) && isBlankLine(lines[last - 1]);
+    const qsizetype endOfText = cutShort ? last : lines.size();
 
     std::vector<QStringList> cues;
     cues.reserve(timeLines.size());
     for (std::size_t i = 0; i < timeLines.size(); ++i) {
-        const qsizetype first = timeLines[i] - 1;
-        const qsizetype last = i + 1 < timeLines.size() ? timeLines[i + 1] - 2 : lines.size() - 1;
-        if (first < 0) {
-            // A time line at the very start has no index line: an empty block
-            // fails its parse like an unreadable time line.
-            cues.emplace_back();
-            continue;
-        }
-        cues.push_back(lines.mid(first, last - first + 1));
+        QStringList cue;
+        if (firstLines[i] == timeLines[i]) cue.append(QString());
+        const qsizetype end = i + 1 < timeLines.size() ? firstLines[i + 1] : endOfText;
+        for (qsizetype l = firstLines[i]; l < end; ++l)
+            if (!lines[l].isEmpty()) cue.append(lines[l]);
+        cues.push_back(cue);
     }
     return cues;
 }
@@ -114,46 +247,31 @@ std::optional<std::vector<SRTFormat::CueSpan>> SRTFormat::findCueSpans(QStringVi
     // one found lies in one line, a time line unless it is text; the search
     // goes on after that line.
     static constexpr QStringView arrow = u"-->";
-    const char16_t* data = text.utf16();
+    const LineSplit lines{text};
     const qsizetype n = text.size();
-    std::vector<qsizetype> indexLines;  // where each one starts; -1 for none
+    std::vector<CueSpan> cues;
     for (qsizetype at = text.indexOf(arrow); at >= 0;) {
         qsizetype timeLine = at;
-        while (timeLine > 0 && !isLineBreak(data[timeLine - 1])) --timeLine;
+        while (timeLine > 0 && !isLineBreak(lines.data[timeLine - 1])) --timeLine;
         qsizetype end = at + arrow.size();
-        while (end < n && !isLineBreak(data[end])) ++end;
+        while (end < n && !isLineBreak(lines.data[end])) ++end;
+        const QStringView beforeArrow = text.mid(timeLine, at - timeLine);
         at = text.indexOf(arrow, end);
-        if (!isTimeLine(text.mid(timeLine, end - timeLine))) continue;
-        // The index line is the line before: the last piece that is not
-        // empty before the time line.
-        qsizetype before = timeLine;
-        while (before > 0 && isLineBreak(data[before - 1])) --before;
-        if (before == 0) {
-            indexLines.push_back(-1);
-        } else {
-            while (before > 0 && !isLineBreak(data[before - 1])) --before;
-            indexLines.push_back(before);
-        }
+        if (!isTimeBeforeArrow(beforeArrow)) continue;
+        const auto numberLine = numberLineAbove(lines, timeLine);
+        const qsizetype first = numberLine.value_or(timeLine);
+        if (!cues.empty()) cues.back().end = first;
+        cues.push_back({first, n, bool(numberLine)});
     }
-    if (indexLines.empty()) return std::nullopt;
-    std::vector<CueSpan> cues;
-    cues.reserve(indexLines.size());
-    for (std::size_t i = 0; i < indexLines.size(); ++i) {
-        // A time line at the very start has no index line: an empty block
-        // fails its parse like an unreadable time line. Only the first time
-        // line can lack one.
-        if (indexLines[i] < 0) {
-            cues.push_back({0, 0});
-            continue;
-        }
-        cues.push_back({indexLines[i], i + 1 < indexLines.size() ? indexLines[i + 1] : n});
-    }
+    if (cues.empty()) return std::nullopt;
+    cues.back().end = std::max(cues.back().start, endOfLastCue(lines));
     return cues;
 }
 
 QStringList SRTFormat::cueLines(QStringView text, CueSpan cue) {
     const QStringView part = text.mid(cue.start, cue.end - cue.start);
     QStringList lines;
+    if (!cue.numbered) lines.append(QString());
     forEachLine(part, [&](qsizetype start, qsizetype length) {
         lines.append(part.mid(start, length).toString());
     });

@@ -17,30 +17,40 @@ class SRTFormat {
     // blanks stays. The ASS reader starts from the same list.
     static QStringList linesOfFileText(const QString& text);
 
-    // Whether a line is a time line: it holds "-->" and begins, blanks and
-    // one sign aside, with an ASCII digit. Any other line holding an arrow
-    // ("EXIT --> THIS WAY", "Score: 1 --> 2") is a text line of its cue.
+    // Whether a line is a time line: what stands before its first "-->" is
+    // a time as the cue reader takes it, digit groups with at least one ":"
+    // between them and an optional fraction after "," or ".", blanks and one
+    // sign aside. Any other line holding an arrow ("EXIT --> THIS WAY",
+    // "1 --> 2 is the plan") is a text line of its cue.
     static bool isTimeLine(QStringView line);
 
-    // The cues of the file's lines, each run starting at the line before its
-    // time line (the index line) up to the line before the next cue's index
-    // line. No value when the file has no time line. A cue that lacks its index
-    // line or its time line comes out too short for a block parse to read,
-    // so it fails like a cue with a bad time line.
-    static std::optional<std::vector<QStringList>> findCues(const QStringList& lines);
+    // Whether a line is a cue number: ASCII digits, blanks aside.
+    static bool isCueNumber(QStringView line);
+
+    // The cues of a decoded file, each as its lines: its number line, its
+    // time line and its text lines, blank lines left out. The line right
+    // above a time line is the cue's number when it is a number, or when a
+    // blank line or the start of the file stands right above it; otherwise
+    // the cue has none (a blank line, another time line or a text line under
+    // text) and its block begins with an empty number line. A cue runs up to
+    // the next cue's first line; a number alone at the end of the file, under
+    // a blank line, is a cue cut short, not text. No value when the file has
+    // no time line.
+    static std::optional<std::vector<QStringList>> findCues(QStringView text);
 
     // The cues of `findCues` as places in the decoded text, for a load:
     // nothing is copied until a cue's lines are asked for, so the lines of a
     // large file are made by the threads that parse them, not all first by
-    // one thread. A cue is the characters from the start of its index line
-    // up to the start of the next cue's index line; empty for a time line at
-    // the very start.
+    // one thread. A cue is the characters from the start of its first line
+    // (its number line, or its time line when it has none) up to the start of
+    // the next cue's.
     struct CueSpan {
         qsizetype start = 0;
         qsizetype end = 0;
+        bool numbered = true;
     };
     static std::optional<std::vector<CueSpan>> findCueSpans(QStringView text);
-    // One cue's lines (`linesOfFileText` of its characters).
+    // One cue's lines, as `findCues` gives them.
     static QStringList cueLines(QStringView text, CueSpan cue);
 
     // The two time texts of a block's time line, split at " --> ", each side

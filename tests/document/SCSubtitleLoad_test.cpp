@@ -51,9 +51,12 @@ TEST(SCSubtitleLoad, SRTCueEdgeCases) {
         std::vector<Cue> cues;
     } cases[] = {
         {"blank-inside.srt", {{0, 1.0, 2.0, "First\n   \nstill first"}, {1, 3.0, 4.0, "Second"}}},
-        // Without index lines the text line before a time line serves as the
-        // next cue's index line; the first time line has none and is dropped.
-        {"no-index.srt", {{1, 3.0, 4.0, "No index two"}, {2, 5.0, 6.0, "No index three"}}},
+        // Without numbers and blank lines, a text line under a time line or
+        // under text is no number: every cue is read whole.
+        {"no-index.srt",
+         {{0, 1.0, 2.0, "No index one"},
+          {1, 3.0, 4.0, "No index two\nand its second line"},
+          {2, 5.0, 6.0, "No index three"}}},
         // Cues 1 (no blanks round the arrow) and 3 (no blank after it)
         // cannot be read.
         {"odd-times.srt",

@@ -289,11 +289,13 @@ TEST_F(SCSubtitleWrite, SRTToASSToSRTKeepsEveryTimeAndText) {
     EXPECT_EQ(contentsOf(path("trip.srt")), contentsOf(path("direct.srt")));
 }
 
-// Texts holding an arrow are written as they are and read back into their
-// own cues.
+// Texts holding an arrow, between words or between numbers, are written as
+// they are and read back into their own cues.
 TEST_F(SCSubtitleWrite, AnArrowInATextReadsBackInItsCue) {
-    const QString texts[] = {"EXIT --> THIS WAY", "Score: 1 --> 2\n-->", "He said --> go",
-                             "<i>Next --> </i>\nline"};
+    const QString texts[] = {"EXIT --> THIS WAY",       "Score: 1 --> 2\n-->",
+                             "He said --> go",          "<i>Next --> </i>\nline",
+                             "1 --> 2 is the plan",     "The steps:\n2 --> 3",
+                             "- 10 --> 20, then\n3-->4"};
     SCSubtitleLineList lines;
     for (const QString& text : texts) {
         auto line = SCSubtitleLine::create();

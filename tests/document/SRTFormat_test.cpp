@@ -29,75 +29,157 @@ TEST(SRTFormat, CutsAtEveryLineBreakAndDropsEmptyPieces) {
 }
 
 TEST(SRTFormat, CuesRunFromTheLineBeforeTheirTimeLine) {
-    const QStringList lines{"1", "00:00:01,000 --> 00:00:02,000", "A", "B",
-                            "2", "00:00:03,000 --> 00:00:04,000", "C"};
-    const auto cues = SRTFormat::findCues(lines);
+    const auto cues = SRTFormat::findCues(
+        u"1\n00:00:01,000 --> 00:00:02,000\nA\nB\n2\n00:00:03,000 --> 00:00:04,000\nC");
     ASSERT_TRUE(cues);
     ASSERT_EQ(cues->size(), 2u);
     EXPECT_EQ((*cues)[0], (QStringList{"1", "00:00:01,000 --> 00:00:02,000", "A", "B"}));
     EXPECT_EQ((*cues)[1], (QStringList{"2", "00:00:03,000 --> 00:00:04,000", "C"}));
-    EXPECT_FALSE(SRTFormat::findCues({"no", "time", "line"}));
+    EXPECT_FALSE(SRTFormat::findCues(u"no\ntime\nline"));
 }
 
-// An arrow in a sign, a score or a quote is text: a time line begins with
-// its time, blanks and one sign aside.
-TEST(SRTFormat, ALineHoldingAnArrowIsATimeLineOnlyWhenItBeginsWithADigit) {
+// An arrow in a sign, a score, a quote or a plan is text: a time line has a
+// time before its arrow, as the cue reader reads it.
+TEST(SRTFormat, ALineIsATimeLineOnlyWhenATimeStandsBeforeItsArrow) {
     const std::pair<QString, bool> cases[] = {
         {"00:00:01,000 --> 00:00:02,000", true},
         {"  00:00:01,000 --> 00:00:02,000", true},
         {"\t-00:00:01,000 --> 00:00:02,000", true},
-        {"+ 1 --> 2", true},
+        {"+ 0:01 --> 2", true},
         {QString(QChar(0xFEFF)) + "00:00:01,000 --> 00:00:02,000", true},
         {"00:00:11,000 --> abc", true},  // a broken end: its cue is dropped
-        {"1-->2", true},
+        {"00:00:01,000-->00:00:02,000", true},
+        {"00:00,000 --> 00:01,234", true},  // no hours
+        {"00:00:01.500 --> 00:00:02.000", true},
+        {"00:00: 01 , 000 --> 00:00:02,000", true},
+        {"00:00:01, --> 00:00:02,000", true},
+        {"1:2:3:4 --> 5", true},  // a time the reader cannot read: dropped
+        {"1 --> 2 is the plan", false},
+        {"2 --> 3", false},
+        {"+ 1 --> 2", false},
+        {"1-->2", false},
+        {"0 --> 1 --> 2", false},
+        {"00:00:01,000 X1:1 --> 00:00:02,000", false},
+        {":00:01,000 --> 00:00:02,000", false},
+        {"00::01,000 --> 00:00:02,000", false},
+        {"00:00:01,000,5 --> 00:00:02,000", false},
+        {"00:00:01 000 --> 00:00:02,000", false},
+        {"12, 13 --> 14", false},
         {"EXIT --> THIS WAY", false},
         {"Score: 1 --> 2", false},
         {"He said --> go", false},
         {"--> 00:00:02,000", false},
         {"-->", false},
-        {"-- 1 --> 2", false},
-        {"+-1 --> 2", false},
-        {QString::fromUtf8("\uFF11 --> 2"), false},  // a full-width digit
-        {QString::fromUtf8("\u0661 --> 2"), false},  // an Arabic-Indic digit
+        {"-- 1:00 --> 2", false},
+        {"+-1:00 --> 2", false},
+        {QString::fromUtf8("\uFF11:00 --> 2"), false},  // a full-width digit
+        {QString::fromUtf8("\u0661:00 --> 2"), false},  // an Arabic-Indic digit
         {"00:00:01,000", false},
         {"", false},
     };
     for (const auto& [line, timeLine] : cases)
         EXPECT_EQ(SRTFormat::isTimeLine(line), timeLine) << line.toStdString();
 
-    const QStringList lines{"1",
-                            "00:00:01,000 --> 00:00:02,000",
-                            "EXIT --> THIS WAY",
-                            "Score: 1 --> 2",
-                            "2",
-                            "00:00:03,000 --> 00:00:04,000",
-                            "C"};
-    const auto cues = SRTFormat::findCues(lines);
+    const auto cues = SRTFormat::findCues(
+        u"1\n00:00:01,000 --> 00:00:02,000\nEXIT --> THIS WAY\nScore: 1 --> 2\n1 --> 2 is the "
+        u"plan\n2 --> 3\n2\n00:00:03,000 --> 00:00:04,000\nC");
     ASSERT_TRUE(cues);
     ASSERT_EQ(cues->size(), 2u);
-    EXPECT_EQ(SRTFormat::textOfBlock((*cues)[0]), "EXIT --> THIS WAY\nScore: 1 --> 2");
-    EXPECT_FALSE(SRTFormat::findCues({"a --> b", "c -->"}));
+    EXPECT_EQ(SRTFormat::textOfBlock((*cues)[0]),
+              "EXIT --> THIS WAY\nScore: 1 --> 2\n1 --> 2 is the plan\n2 --> 3");
+    EXPECT_FALSE(SRTFormat::findCues(u"a --> b\nc -->\n1 --> 2"));
 }
 
-// A time line first in the file, or two time lines in a row, give a cue that
-// no parse can read, instead of a cue read from the wrong lines.
-TEST(SRTFormat, CuesMissingTheirIndexOrTimeLineDoNotParse) {
-    const QStringList lines{
-        "00:00:01,000 --> 00:00:02,000", "A", "7", "00:00:03,000 --> 00:00:04,000",
-        "00:00:05,000 --> 00:00:06,000", "B"};
-    const auto cues = SRTFormat::findCues(lines);
-    ASSERT_TRUE(cues);
-    ASSERT_EQ(cues->size(), 3u);
-    EXPECT_FALSE(SRTFormat::timeTextsOfBlock((*cues)[0]));
-    EXPECT_FALSE(SRTFormat::timeTextsOfBlock((*cues)[1]));
-    const auto third = SRTFormat::timeTextsOfBlock((*cues)[2]);
-    ASSERT_TRUE(third);
-    EXPECT_EQ(third->first, "00:00:05,000");
-    EXPECT_EQ(SRTFormat::textOfBlock((*cues)[2]), "B");
+// The line right above a time line is its cue's number when it is a number,
+// or when a blank line or the start of the file stands above it; otherwise
+// the cue has none, and a blank line or a text line under text stays where
+// it is. A cue without number begins with an empty number line.
+TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
+    const QString a = "00:00:01,000 --> 00:00:02,000", b = "00:00:03,000 --> 00:00:04,000",
+                  c = "00:00:05,000 --> 00:00:06,000";
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<QStringList> cues;
+    } cases[] = {
+        {"no numbers, blank lines between",
+         a + "\nAlpha\n\n" + b + "\nBravo\n\n" + c + "\nCharlie\nsecond line\n",
+         {{"", a, "Alpha"}, {"", b, "Bravo"}, {"", c, "Charlie", "second line"}}},
+        {"no numbers, no blank lines",
+         a + "\nAlpha\n" + b + "\nBravo\ntwo\n" + c + "\nCharlie",
+         {{"", a, "Alpha"}, {"", b, "Bravo", "two"}, {"", c, "Charlie"}}},
+        {"numbers, no blank lines",
+         "1\n" + a + "\nAlpha\n2\n" + b + "\nBravo",
+         {{"1", a, "Alpha"}, {"2", b, "Bravo"}}},
+        {"one number missing",
+         "1\n" + a + "\nAlpha\nend\n\n" + b + "\nBravo\n\n3\n" + c + "\nC",
+         {{"1", a, "Alpha", "end"}, {"", b, "Bravo"}, {"3", c, "C"}}},
+        {"a number that is no number, after a blank line",
+         " 1 \n" + a + "\nAlpha\n\n#2\n" + b + "\nBravo\n \t\nCue 3\n" + c + "\nC",
+         {{" 1 ", a, "Alpha"}, {"#2", b, "Bravo", " \t"}, {"Cue 3", c, "C"}}},
+        {"a number-like line under text is text",
+         "1\n" + a + "\nAlpha\n#2\n" + b + "\nBravo",
+         {{"1", a, "Alpha", "#2"}, {"", b, "Bravo"}}},
+        {"the first line of the file", "Title\n" + a + "\nAlpha", {{"Title", a, "Alpha"}}},
+        {"a byte-order mark",
+         QChar(0xFEFF) + a + "\nAlpha\n\n" + QChar(0xFEFF) + "2\n" + b,
+         {{"", QChar(0xFEFF) + a, "Alpha"}, {QChar(0xFEFF) + QString("2"), b}}},
+        {"a time line first and two in a row",
+         a + "\n" + b + "\n\n" + c + "\nC",
+         {{"", a}, {"", b}, {"", c, "C"}}},
+        {"a number apart from its time line",
+         "1\n" + a + "\nAlpha\n\n2\n\n" + b + "\nBravo",
+         {{"1", a, "Alpha", "2"}, {"", b, "Bravo"}}},
+        {"CR LF",
+         "1\r\n" + a + "\r\nAlpha\r\n" + b + "\r\nBravo\r\n\r\n" + c + "\r\nC\r\n",
+         {{"1", a, "Alpha"}, {"", b, "Bravo"}, {"", c, "C"}}},
+        {"CR alone",
+         "1\r" + a + "\rAlpha\r\r" + b + "\rBravo\r",
+         {{"1", a, "Alpha"}, {"", b, "Bravo"}}},
+        {"a number cut short at the end", "1\n" + a + "\nAlpha.\n\n2\n", {{"1", a, "Alpha."}}},
+        {"cut short, no final break", "1\n" + a + "\nAlpha.\n\n2", {{"1", a, "Alpha."}}},
+        {"cut short, blank lines after",
+         "1\n" + a + "\nAlpha.\r\n\r\n 2 \n \n",
+         {{"1", a, "Alpha."}}},
+        {"a number under text at the end is text",
+         "1\n" + a + "\nCount:\n2\n",
+         {{"1", a, "Count:", "2"}}},
+        {"a number as the only text", "1\n" + a + "\n2\n\n", {{"1", a, "2"}}},
+        {"a number under a blank text line", "1\n" + a + "\n \n2", {{"1", a, " "}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cues = SRTFormat::findCues(c.text);
+        ASSERT_TRUE(cues);
+        EXPECT_EQ(*cues, c.cues);
+        const auto spans = SRTFormat::findCueSpans(c.text);
+        ASSERT_TRUE(spans);
+        ASSERT_EQ(spans->size(), c.cues.size());
+        for (std::size_t i = 0; i < spans->size(); ++i)
+            EXPECT_EQ(SRTFormat::cueLines(c.text, (*spans)[i]), c.cues[i]) << "cue " << i;
+    }
+}
+
+// Some tools leave the hours out of times below an hour.
+TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
+    const std::tuple<QString, double, double> cases[] = {
+        {"00:00,000 --> 00:01,234", 0.0, 1.234},
+        {"01:02,500 --> 59:59,000", 62.5, 3599.0},
+        {"1:02 --> 1:03.5", 62.0, 63.5},
+        {"59:59,000 --> 01:00:00,000", 3599.0, 3600.0},
+        {"00:00:01,000 --> 00:00:02,500", 1.0, 2.5},
+    };
+    for (const auto& [line, start, end] : cases) {
+        const auto cue = SRTFormat::readCue({"1", line, "Text"});
+        ASSERT_TRUE(cue) << line.toStdString();
+        EXPECT_DOUBLE_EQ(cue->start, start) << line.toStdString();
+        EXPECT_DOUBLE_EQ(cue->end, end) << line.toStdString();
+    }
+    EXPECT_FALSE(SRTFormat::readCue({"1", "00,000 --> 01,000", "Seconds alone"}));
 }
 
 // A load finds the cues as places in the text and copies each cue's lines
-// out later: the same cues as cutting every line first.
+// out later: the same cues as the rule over every line of the file.
 TEST(SRTFormat, CueSpansOfTheTextGiveTheCuesOfItsLines) {
     const QString texts[] = {
         "",
@@ -108,15 +190,20 @@ TEST(SRTFormat, CueSpansOfTheTextGiveTheCuesOfItsLines) {
         "00:00:06,000\nB\n",
         "-->",
         "\n\n-->-->\n-->\n\nx-->y\n",
-        "1\n00:00:01,000 --> 00:00:02,000\nan arrow --> in the text\n\n2\n0 --> 1\n",
-        QString("1") + QChar(0x2028) + "0 --> 1" + QChar(0x0085) + "a" + QChar(0x2029) + "2\r" +
-            "0 --> 2\x0b\x0c b \n-",
-        "1\n0 --> 1\ntext without a final break",
-        "1\n00:00:01,000 --> 00:00:02,000\nEXIT --> THIS WAY\n-->\n\n2\n \t+0 --> 1\nx-->y-->\n3\n"
+        "1\n00:00:01,000 --> 00:00:02,000\nan arrow --> in the text\n\n2\n0:0 --> 1\n",
+        QString("1") + QChar(0x2028) + "0:0 --> 1" + QChar(0x0085) + "a" + QChar(0x2029) + "2\r" +
+            "0:0 --> 2\x0b\x0c b \n-",
+        "1\n0:0 --> 1\ntext without a final break",
+        "1\n00:00:01,000 --> 00:00:02,000\nEXIT --> THIS WAY\n-->\n\n2\n \t+0:0 --> "
+        "1\nx-->y-->\n3\n"
         "a --> b --> 2\n",
+        "0:0 --> 1\r\n\r\r\n0:0 --> 2\n\r\n\r3\r\n\r\n",
+        "\r\n\r\n0:0 --> 1\n\n\n",
+        "0:0 --> 1\nA\n\n2",
+        "2\n\n0:0 --> 1",
     };
     for (const QString& text : texts) {
-        const auto cues = SRTFormat::findCues(SRTFormat::linesOfFileText(text));
+        const auto cues = SRTFormat::findCues(text);
         const auto spans = SRTFormat::findCueSpans(text);
         ASSERT_EQ(bool(spans), bool(cues)) << text.toStdString();
         if (!cues) continue;

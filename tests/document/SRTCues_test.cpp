@@ -1,0 +1,141 @@
+// SubRip files as other tools write them (cues without numbers, a number
+// cut short at the end, times without hours) and texts holding an arrow
+// between numbers: through the real load, both writers, a reopening and a
+// re-read, every cue keeps its place, times and text.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "DocumentFixtures.h"
+#include "common/TimeTexts.h"
+
+using namespace documenttest;
+
+namespace {
+
+struct Cue {
+    qint64 index;
+    double start, end;
+    QString text;
+};
+
+QString contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "<missing>";
+}
+
+// The SRT and ASS texts of the cues as the writers put them.
+QString srtOf(const std::vector<Cue>& cues) {
+    QString text;
+    int number = 1;
+    for (const Cue& cue : cues)
+        text += QString("%1\n%2 --> %3\n%4\n\n")
+                    .arg(number++)
+                    .arg(srtTimeStringFromDoubleTime(cue.start),
+                         srtTimeStringFromDoubleTime(cue.end), cue.text);
+    return text;
+}
+QString assEventsOf(const std::vector<Cue>& cues) {
+    QString text =
+        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+        "Text\n";
+    for (const Cue& cue : cues)
+        text +=
+            QString("Dialogue: 0,%1,%2,Default,Default,0,0,0,,%3\n")
+                .arg(assTimeStringFromDoubleTime(cue.start), assTimeStringFromDoubleTime(cue.end),
+                     QString(cue.text).replace("\n", "\\N"));
+    return text;
+}
+
+void expectCues(const SCSubtitle& subtitle, const std::vector<Cue>& cues, bool withIndexes) {
+    const auto& lines = subtitle.subtitleLinesArray();
+    ASSERT_EQ(lines.size(), qsizetype(cues.size()));
+    EXPECT_EQ(subtitle.subtitleLinesCount(), qint64(cues.size()));
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (withIndexes) {
+            EXPECT_EQ(lines[i]->userIndex(), cues[i].index);
+        }
+        EXPECT_DOUBLE_EQ(lines[i]->userStartTimeDouble(), cues[i].start);
+        EXPECT_DOUBLE_EQ(lines[i]->userEndTimeDouble(), cues[i].end);
+        EXPECT_EQ(lines[i]->unformattedTextSRT(), cues[i].text);
+    }
+}
+
+class SRTCues : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return scratch.path() + "/" + name; }
+
+    QString exported(SCSubtitle& subtitle, subtitleTypes type, const QString& name) {
+        subtitle.setCurrentExportFileType(type);
+        EXPECT_EQ(subtitle.writeSubToURL(QUrl::fromLocalFile(path(name)), "UTF8"), resultTypes::ok);
+        return contentsOf(path(name));
+    }
+
+    QTemporaryDir scratch;
+};
+
+}  // namespace
+
+TEST_F(SRTCues, EveryCueOfAFileWrittenAnotherWayLoadsWritesAndRereadsWhole) {
+    struct Case {
+        const char* file;
+        std::vector<Cue> cues;
+        qint64 conflicts;
+    } cases[] = {
+        // Blank lines between the cues, and none.
+        {"no-numbers.srt",
+         {{0, 1.0, 2.0, "Alpha"}, {1, 3.0, 4.0, "Bravo"}, {2, 5.0, 6.0, "Charlie\nsecond line"}},
+         0},
+        {"no-index.srt",
+         {{0, 1.0, 2.0, "No index one"},
+          {1, 3.0, 4.0, "No index two\nand its second line"},
+          {2, 5.0, 6.0, "No index three"}},
+         0},
+        // The third cue has no number and overlaps the second; "#4" is a
+        // number under a blank line.
+        {"one-number-missing.srt",
+         {{0, 1.0, 2.0, "One"},
+          {1, 3.0, 4.5, "Two has\ntwo lines"},
+          {2, 4.0, 5.0, "Three has no number"},
+          {3, 6.0, 7.0, "Four"},
+          {4, 8.0, 9.0, "Five"}},
+         1},
+        {"number-at-end.srt", {{0, 1.0, 2.0, "First line."}, {1, 3.0, 4.0, "The last line."}}, 0},
+        {"no-hours.srt",
+         {{0, 0.0, 1.234, "Minutes and seconds"},
+          {1, 62.5, 64.0, "One minute in"},
+          {2, 3599.0, 3600.0, "An hour"}},
+         0},
+        {"arrows-between-numbers.srt",
+         {{0, 1.0, 2.0, "1 --> 2 is the plan"},
+          {1, 3.0, 4.0, "The steps:\n2 --> 3"},
+          {2, 5.0, 6.0, "- 10 --> 20, then\n3-->4"}},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto subtitle = loaded(c.file, subtitleTypes::srt);
+        ASSERT_TRUE(subtitle->subtitleIsValid());
+        expectCues(*subtitle, c.cues, true);
+        EXPECT_EQ(subtitle->timeConflictsCount(), c.conflicts);
+
+        const QString srt = exported(*subtitle, subtitleTypes::srt, "out.srt");
+        EXPECT_EQ(srt, srtOf(c.cues));
+        const QString ass = exported(*subtitle, subtitleTypes::ass, "out.ass");
+        EXPECT_TRUE(ass.endsWith("\n" + assEventsOf(c.cues))) << ass.toStdString();
+
+        // The export reopens to the same cues, numbered now.
+        const auto reopened = SCSubtitle::create();
+        ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.srt")), subtitleTypes::srt),
+                  resultTypes::ok);
+        expectCues(*reopened, c.cues, false);
+        EXPECT_EQ(reopened->timeConflictsCount(), c.conflicts);
+
+        // A re-read finds the same cues: each text goes back to its own line.
+        for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextSRT("x");
+        ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
+        expectCues(*subtitle, c.cues, true);
+    }
+}
