@@ -3,7 +3,7 @@
 #include <QChar>
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 
@@ -375,17 +375,19 @@ std::optional<std::size_t> latinSlot(char32_t c) {
     return std::nullopt;
 }
 
-// Each alphabet as a set of Latin slots, made once.
-using AlphabetSets = std::array<std::bitset<kLatinSlots>, std::size(kLatinAlphabets)>;
-const AlphabetSets& alphabetSets() {
-    static const AlphabetSets sets = [] {
-        AlphabetSets made;
-        for (std::size_t a = 0; a < made.size(); ++a)
+// For each Latin slot, the alphabets that hold its letter (one bit each),
+// made once.
+using AlphabetMasks = std::array<std::uint32_t, kLatinSlots>;
+static_assert(std::size(kLatinAlphabets) <= 32);
+const AlphabetMasks& alphabetMasks() {
+    static const AlphabetMasks masks = [] {
+        AlphabetMasks made{};
+        for (std::size_t a = 0; a < std::size(kLatinAlphabets); ++a)
             for (const char16_t* letter = kLatinAlphabets[a]; *letter != 0; ++letter)
-                made[a].set(*latinSlot(*letter));
+                made[*latinSlot(*letter)] |= std::uint32_t(1) << a;
         return made;
     }();
-    return sets;
+    return masks;
 }
 
 // Counted over the text, and word by word: a name or loanword keeps to the
@@ -413,13 +415,19 @@ struct LettersOutsideOneAlphabet {
     }
     void endWord() {
         if (inWord == 0) return;
-        std::size_t most = 0;
-        for (const auto& alphabet : alphabetSets()) {
-            std::size_t held = 0;
-            for (std::size_t i = 0; i < inWord; ++i) held += alphabet.test(word[i]);
-            most = std::max(most, held);
+        const AlphabetMasks& masks = alphabetMasks();
+        std::uint32_t all = ~std::uint32_t(0);
+        for (std::size_t i = 0; i < inWord; ++i) all &= masks[word[i]];
+        // Most words keep to one alphabet; the others are counted out.
+        if (all == 0) {
+            std::size_t most = 0;
+            for (std::size_t a = 0; a < std::size(kLatinAlphabets); ++a) {
+                std::size_t held = 0;
+                for (std::size_t i = 0; i < inWord; ++i) held += (masks[word[i]] >> a) & 1;
+                most = std::max(most, held);
+            }
+            perWord += qsizetype(inWord - most);
         }
-        perWord += qsizetype(inWord - most);
         inWord = 0;
     }
     qsizetype end() {
