@@ -4,12 +4,15 @@
 // it replaced (FewerDefectsRule: the detectors' answer stands unless another
 // reading shows fewer defects, before the Western page was preferred for
 // mostly-ASCII Latin text), uchardet's answer alone, ICU's first answer
-// alone, and the rule before the readings were weighed (uchardet's answer, else ICU's from
-// confidence 25, each taken only when its reading holds no NUL, C1 control or private-use
-// character). Reads the manifests that bench/charsets/make-corpus.py and make-real-corpus.py write
-// and prints Markdown: the files the program's rule reads wrong, files read right per language,
-// encoding, kind and size, the files uchardet alone, ICU alone or the replaced rule reads right and
-// the program's rule wrong, and the time each rule takes for a 256 KiB start of a file.
+// alone, and the rule before the readings were weighed (uchardet's answer,
+// else ICU's from confidence 25, each taken only when its reading holds no
+// NUL, C1 control or private-use character). Reads the manifests that the
+// scripts in bench/charsets/ write and prints Markdown: the files the
+// program's rule reads wrong, files read right per language, encoding, kind
+// and size, the files uchardet alone, ICU alone or the replaced rule reads
+// right and the program's rule wrong, those the program's rule reads right
+// and the replaced one wrong, and the time each rule takes for a 256 KiB
+// start of a file.
 //
 // Usage: charset_detection MANIFEST...
 //        charset_detection --counts MANIFEST...   (without the times)
@@ -256,6 +259,16 @@ int main(int argc, char** argv) {
         ++regressions;
     }
     if (regressions == 0) out << "none\n";
+
+    out << "\n## Files the new rule reads right and the replaced one wrong\n\n";
+    int mended = 0;
+    for (const Entry& e : entries) {
+        if (!e.right[kNew] || e.right[kReplaced]) continue;
+        out << "- " << e.file << ": " << e.names[kReplaced].value_or(QStringLiteral("none"))
+            << " → " << e.names[kNew].value_or(QStringLiteral("none")) << '\n';
+        ++mended;
+    }
+    if (mended == 0) out << "none\n";
     if (countsOnly) return 0;
 
     // The largest file of each language and encoding, repeated to the
