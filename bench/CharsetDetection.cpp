@@ -1,18 +1,21 @@
 // Which encoding the charset detection names for legacy-encoded subtitle
-// files, and whether the file reads as its true text in it, for four rules:
-// the rule of the program (DetectedCharsets::catalogueNameForBytes: the
-// detectors' answer stands unless another reading shows fewer defects), the
-// rule it replaced (MessPerLetterRule: the reading with the least mess per
-// letter), uchardet's answer alone, and the rule before the readings were
-// weighed (uchardet's answer, else ICU's from confidence 25, each taken only
-// when its reading holds no NUL, C1 control or private-use character).
-// Reads the manifests that bench/charsets/make-corpus.py and
-// make-real-corpus.py write and prints Markdown: the files the program's rule
-// reads wrong, files read right per language, encoding, kind and size, the
-// files uchardet alone or the replaced rule reads right and the program's
-// rule wrong, and the time each rule takes for a 256 KiB start of a file.
+// files, and whether the file reads as its true text in it, for five rules:
+// the rule of the program (DetectedCharsets::catalogueNameForBytes), the rule
+// it replaced (FewerDefectsRule: the detectors' answer stands unless another
+// reading shows fewer defects, before the Western page was preferred for
+// mostly-ASCII Latin text), uchardet's answer alone, ICU's first answer
+// alone, and the rule before the readings were weighed (uchardet's answer,
+// else ICU's from confidence 25, each taken only when its reading holds no
+// NUL, C1 control or private-use character). Reads the manifests that the
+// scripts in bench/charsets/ write and prints Markdown: the files the
+// program's rule reads wrong, files read right per language, encoding, kind
+// and size, the files uchardet alone, ICU alone or the replaced rule reads
+// right and the program's rule wrong, those the program's rule reads right
+// and the replaced one wrong, and the time each rule takes for a 256 KiB
+// start of a file.
 //
 // Usage: charset_detection MANIFEST...
+//        charset_detection --counts MANIFEST...   (without the times)
 //        charset_detection --explain FILE...   (each candidate's reading and its measures)
 
 #include <QCoreApplication>
@@ -24,7 +27,7 @@
 #include <functional>
 #include <map>
 
-#include "MessPerLetterRule.h"
+#include "FewerDefectsRule.h"
 #include "encodings/DetectedCharsets.h"
 #include "encodings/TextMess.h"
 #include "encodings/myEncodings.h"
@@ -73,17 +76,24 @@ std::optional<QString> uchardetAlone(const QByteArray& bytes) {
     return name ? DetectedCharsets::catalogueNameFor(*name) : std::nullopt;
 }
 
+std::optional<QString> icuAlone(const QByteArray& bytes) {
+    const auto guess = platform::CharsetDetector::detect(bytes);
+    return guess ? DetectedCharsets::catalogueNameFor(guess->name) : std::nullopt;
+}
+
 // The program's rule last; the one it replaced before it.
 const Rule kRules[] = {
     {"old", oldRule},
     {"uchardet", uchardetAlone},
-    {"replaced", MessPerLetterRule::catalogueNameForBytes},
+    {"ICU", icuAlone},
+    {"replaced", FewerDefectsRule::catalogueNameForBytes},
     {"new", DetectedCharsets::catalogueNameForBytes},
 };
 constexpr std::size_t kRuleCount = std::size(kRules);
 constexpr std::size_t kNew = kRuleCount - 1;
 constexpr std::size_t kReplaced = kRuleCount - 2;
 constexpr std::size_t kUchardet = 1;
+constexpr std::size_t kIcu = 2;
 
 struct Entry {
     QString file;
@@ -159,8 +169,9 @@ int main(int argc, char** argv) {
         for (int a = 2; a < argc; ++a) explain(QString::fromLocal8Bit(argv[a]), out);
         return 0;
     }
+    const bool countsOnly = argc > 1 && QByteArray(argv[1]) == "--counts";
     std::vector<Entry> entries;
-    for (int a = 1; a < argc; ++a) {
+    for (int a = countsOnly ? 2 : 1; a < argc; ++a) {
         QFile manifest(QString::fromLocal8Bit(argv[a]));
         if (!manifest.open(QIODevice::ReadOnly | QIODevice::Text)) return 1;
         const QString folder = QFileInfo(manifest).absolutePath() + '/';
@@ -236,16 +247,29 @@ int main(int argc, char** argv) {
     for (const Tally& tally : totals) out << " **" << cell(tally) << "** |";
     out << '\n';
 
-    out << "\n## Files uchardet alone or the replaced rule reads right and the new one wrong\n\n";
+    out << "\n## Files uchardet alone, ICU alone or the replaced rule reads right and the new one "
+           "wrong\n\n";
     int regressions = 0;
     for (const Entry& e : entries) {
-        if (e.right[kNew] || !(e.right[kUchardet] || e.right[kReplaced])) continue;
+        if (e.right[kNew] || !(e.right[kUchardet] || e.right[kIcu] || e.right[kReplaced])) continue;
         out << "- " << e.file << ": " << e.names[kNew].value_or(QStringLiteral("none"))
             << (e.right[kUchardet] ? " (uchardet right)" : "")
+            << (e.right[kIcu] ? " (ICU right)" : "")
             << (e.right[kReplaced] ? " (replaced rule right)" : "") << '\n';
         ++regressions;
     }
     if (regressions == 0) out << "none\n";
+
+    out << "\n## Files the new rule reads right and the replaced one wrong\n\n";
+    int mended = 0;
+    for (const Entry& e : entries) {
+        if (!e.right[kNew] || e.right[kReplaced]) continue;
+        out << "- " << e.file << ": " << e.names[kReplaced].value_or(QStringLiteral("none"))
+            << " → " << e.names[kNew].value_or(QStringLiteral("none")) << '\n';
+        ++mended;
+    }
+    if (mended == 0) out << "none\n";
+    if (countsOnly) return 0;
 
     // The largest file of each language and encoding, repeated to the
     // 256 KiB the detection reads.

@@ -6,7 +6,9 @@ a two-speaker cue, "...", straight quotes and apostrophes), with the
 language's typographic marks (dialogue dashes, the ellipsis, its quotation
 marks and apostrophe) where the encoding holds them, and, for the languages
 of windows-1252, with lines of units and prices among the dialogue ("85 m²",
-"20 °C", "9,99 €", "™"); at 4 cues,
+"20 °C", "9,99 €", "™"), and for English in windows-1252, with 1, 2, 3, 5 or 8
+lines holding an accented name or loanword ("café", "Tromsø", "São Paulo",
+"Zürich"); at 4 cues,
 12 cues, about 2 KB and about 50 KB, several seeds each (the seed picks the
 lines, their order and which cues have two speakers). Beside each file goes
 its true text in UTF-8 (".utf8"); manifest.tsv lists, one tab-separated line
@@ -135,6 +137,23 @@ UNITS = {
                "Tanken rummer 3 m³ vand.", "Den nye Quillmar™ koster kun 9,99 €."],
 }
 
+# Lines with a name or loanword in letters beyond ASCII, one each, that
+# English subtitles in windows-1252 hold among plain English lines.
+LOANWORDS = [
+    "Let's meet at the café on the corner.", "She flew to Tromsø on Monday.",
+    "He has lived in São Paulo for years.", "The bank in Zürich called again.",
+    "Detective Ibáñez is on his way.", "We drove across the Øresund bridge.",
+    "There was a smörgåsbord at the wedding.", "I'll have the crème brûlée, please.",
+    "The hotel is on Königstrasse.", "Don't be so naïve.", "His fiancée is from Malmö.",
+    "Mr. Müller wants to see you.", "It was a real déjà vu.", "Send me your résumé by Friday.",
+    "The façade needs new paint.", "Björn will pick you up at eight.",
+    "Señor García is waiting outside.", "The flight to Bogotá was delayed.",
+    "Søren is a good friend of mine.", "We spent a night in Reykjavík.",
+    "The Côte d'Azur is lovely in May.", "We took the ferry to Ærø.",
+    "Her name is Zoë, not Zoe.", "I grew up near Göteborg.",
+]
+LOANWORD_COUNTS = [1, 2, 3, 5, 8]
+
 # (label, cues, bytes, seeds): a size is a number of cues or of bytes.
 SIZES = [
     ("4 cues", 4, None, 12),
@@ -198,10 +217,20 @@ def cues(sentences, rng):
             number, start = number + 1, start + rng.randrange(3, 9)
 
 
-def subtitle(sentences, seed, count, target, charset, marks):
-    """`count` cues, or cues until about `target` bytes in the charset."""
+def subtitle(sentences, seed, count, target, charset, marks, loanwords=0):
+    """`count` cues, or cues until about `target` bytes in the charset; with
+    loanwords, that many of the first cues (all of them where there are
+    fewer) hold a loanword line in place of their first one."""
     text, size = "", 0
-    for number, start, lines in cues(sentences, random.Random(seed)):
+    rng = random.Random(seed)
+    lines_with = {}
+    if loanwords:
+        within = min(count or 20, 20)
+        lines_with = dict(zip(rng.sample(range(1, within + 1), min(loanwords, within)),
+                              rng.sample(LOANWORDS, min(loanwords, within))))
+    for number, start, lines in cues(sentences, rng):
+        if number in lines_with:
+            lines = [lines_with[number]] + lines[1:]
         if marks:
             lines = [typographic(line, marks) for line in lines]
         piece = cue(number, start, lines)
@@ -218,6 +247,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     manifest = []
     for language, charset, catalogue in CORPUS:
+        files = []
         with open(os.path.join(HERE, "texts", language + ".txt"), encoding="utf-8") as f:
             sentences = [line.strip() for line in f if line.strip()]
         for letter, written in LETTERS_IN.get(charset, {}).items():
@@ -235,12 +265,23 @@ def main():
                     text = subtitle(lines, seed, count, target, charset, chosen)
                     name = "%s-%s-%s-%s-%d.srt" % (language, charset.lower(), kind,
                                                    label.replace(" ", "").lower(), seed)
-                    with open(os.path.join(out, name), "wb") as f:
-                        f.write(encode(text, charset))
-                    with open(os.path.join(out, name + ".utf8"), "wb") as f:
-                        f.write(text.encode("utf-8"))
-                    manifest.append("\t".join(
-                        [name, catalogue, name + ".utf8", language, label, kind]))
+                    files.append((name, text, label, kind))
+        if language == "english" and charset == "WINDOWS-1252":
+            for loanwords in LOANWORD_COUNTS:
+                for label, count, target, seeds in SIZES:
+                    for seed in range(1, seeds + 1):
+                        text = subtitle(sentences, 100 * loanwords + seed, count, target,
+                                        charset, None, loanwords)
+                        name = "%s-%s-loanwords%d-%s-%d.srt" % (
+                            language, charset.lower(), loanwords,
+                            label.replace(" ", "").lower(), seed)
+                        files.append((name, text, label, "names and loanwords"))
+        for name, text, label, kind in files:
+            with open(os.path.join(out, name), "wb") as f:
+                f.write(encode(text, charset))
+            with open(os.path.join(out, name + ".utf8"), "wb") as f:
+                f.write(text.encode("utf-8"))
+            manifest.append("\t".join([name, catalogue, name + ".utf8", language, label, kind]))
     with open(os.path.join(out, "manifest.tsv"), "w") as f:
         f.write("\n".join(manifest) + "\n")
 

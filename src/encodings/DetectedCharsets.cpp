@@ -133,20 +133,32 @@ QStringList DetectedCharsets::otherLatinPages(const QString& name) {
 
 QList<DetectedCharsets::Candidate> DetectedCharsets::candidatesFor(const QByteArray& bytes) {
     QList<Candidate> candidates;
-    const auto answer = [&candidates](const std::optional<QString>& name, int confidence) {
-        if (!name) return;
+    const auto answer = [&candidates](const std::optional<QString>& name, int confidence,
+                                      bool leads) {
+        if (!name) return false;
         for (Candidate& known : candidates) {
             if (known.name != *name) continue;
             known.confidence = std::max(known.confidence, confidence);
-            return;
+            known.leads = known.leads || leads;
+            return true;
         }
-        candidates.append(Candidate{*name, confidence, {}, {}});
+        candidates.append(Candidate{*name, confidence, {}, {}, leads});
+        return true;
     };
     if (const auto name = platform::UchardetDetector::detect(bytes))
-        answer(catalogueNameFor(*name), kUchardetConfidence);
-    for (const auto& guess : platform::CharsetDetector::detectAll(bytes))
-        if (guess.confidence > kConfidenceFloor)
-            answer(catalogueNameFor(guess.name), guess.confidence);
+        answer(catalogueNameFor(*name), kUchardetConfidence, true);
+    // ICU's first answer leads where it is ahead of the next one: where two
+    // tie, its language models saw nothing between them.
+    const auto guesses = platform::CharsetDetector::detectAll(bytes);
+    bool icuAnswered = false;
+    for (qsizetype i = 0; i < guesses.size(); ++i) {
+        if (guesses[i].confidence <= kConfidenceFloor) continue;
+        const bool ahead =
+            i + 1 == guesses.size() || guesses[i + 1].confidence < guesses[i].confidence;
+        icuAnswered = answer(catalogueNameFor(guesses[i].name), guesses[i].confidence,
+                             !icuAnswered && ahead) ||
+                      icuAnswered;
+    }
     const qsizetype answers = candidates.size();
     // A page of several answers stands in for each of them, with the
     // highest confidence they give it.
@@ -190,6 +202,26 @@ bool keepsEveryLetter(const QString& reading, const QString& wider) {
     for (qsizetype i = 0; i < reading.size(); ++i)
         if (reading[i] != wider[i] && reading[i].isLetter()) return false;
     return true;
+}
+
+// Whether two readings of the same bytes differ only where both read a
+// letter, and in few places for a text of that many letters.
+bool fewLettersApart(const QString& one, const QString& other, qsizetype letters) {
+    if (one.size() != other.size()) return false;
+    const qsizetype few = std::max(DetectedCharsets::kFewLettersApart,
+                                   letters / DetectedCharsets::kLettersPerLetterApart);
+    qsizetype apart = 0;
+    for (qsizetype i = 0; i < one.size(); ++i) {
+        if (one[i] == other[i]) continue;
+        if (!one[i].isLetter() || !other[i].isLetter() || ++apart > few) return false;
+    }
+    return true;
+}
+
+// The Western pages: Latin-1, its Windows superset and ISO-8859-15.
+bool isWesternPage(const QString& name) {
+    return name == QLatin1String("WindowsLatin1") || name == QLatin1String("ISOLatin1") ||
+           name == QLatin1String("ISOLatin9");
 }
 
 // Most letters beyond ASCII are East Asian: the Latin words of a short line
@@ -304,5 +336,35 @@ std::optional<QString> DetectedCharsets::catalogueNameForBytes(const QByteArray&
         best = &candidate;
     }
     if (best == nullptr) return std::nullopt;
+    // English subtitles in windows-1252 hold a few names and loanwords, which
+    // other Latin pages read as letters too ("Tromsø" as "Tromsų", "São" as
+    // "Săo"); uchardet then often names one of those, ICU a Western page.
+    // Where the Western reading shows no more defects and differs in a few
+    // letters alone, nothing tells the two apart: the Western page, which
+    // most legacy subtitles are written in, is the name. Not where a text has
+    // more letters beyond ASCII than names and loanwords give (Hungarian
+    // reads "á", "é", "ö" alike in both), nor where a detector leads with the
+    // Windows page of another Latin alphabet: uchardet tells windows-1250
+    // from windows-1252 by their languages, and names it for Slovene and
+    // Polish whose few letters beyond ASCII read as Western ones ("č" as
+    // "è", "ę" as "ê").
+    const QString western = QStringLiteral("WindowsLatin1");
+    bool westernLeads = false;
+    for (const Candidate& c : candidates) {
+        if (!c.leads) continue;
+        if (isWesternPage(c.name))
+            westernLeads = true;
+        else if (isWindowsPage(c.name) && !otherLatinPages(c.name).isEmpty())
+            return best->name;
+    }
+    if (best->name != western && westernLeads && !otherLatinPages(best->name).isEmpty() &&
+        answerIndex(western) < last) {
+        const auto& chosen = readingOf(best->name);
+        const auto& westernReading = readingOf(western);
+        if (westernReading && defectsOf(*westernReading) <= std::get<0>(*bestKey) &&
+            TextMess::hasFewLettersBeyondAscii(westernReading->score) &&
+            fewLettersApart(chosen->text, westernReading->text, westernReading->score.letters))
+            return western;
+    }
     return best->name;
 }

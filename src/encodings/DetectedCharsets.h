@@ -11,14 +11,16 @@
 class DetectedCharsets {
   public:
     // A reading the chooser weighs: a catalogue name, the confidence (0 to
-    // 100) of the detector that gave it, and for a page that no detector
-    // gave, the answers it stands in for (with the first one's confidence)
-    // and, of those, the ones it is a sibling of.
+    // 100) of the detector that gave it, for a page that no detector gave,
+    // the answers it stands in for (with the first one's confidence) and, of
+    // those, the ones it is a sibling of, and whether it is a detector's
+    // first answer (ICU's where it is ahead of its next).
     struct Candidate {
         QString name;
         int confidence;
         QStringList mends;
         QStringList siblingOf;
+        bool leads = false;
     };
 
     // ICU's answers are tried above this confidence: it gives 10 to forms
@@ -27,6 +29,11 @@ class DetectedCharsets {
     static constexpr int kConfidenceFloor = 10;
     // uchardet gives one answer and no number for it: it counts as sure.
     static constexpr int kUchardetConfidence = 100;
+    // Two Latin readings that differ in at most this many letters, or one in
+    // kLettersPerLetterApart of a longer text's letters, and in nothing
+    // else, differ in a few names and loanwords.
+    static constexpr qsizetype kFewLettersApart = 3;
+    static constexpr qsizetype kLettersPerLetterApart = 500;
 
     // The catalogue's display name for a charset name that ICU's detector or
     // uchardet gives, in either's spelling ("Shift_JIS" or "SHIFT_JIS" give
@@ -82,7 +89,12 @@ class DetectedCharsets {
     // first answer reads one, another is taken only if that answer reads
     // unprintables, a sibling of it as ever; East Asian letters are counted
     // against the letters beyond ASCII. Symbols beside letters are no defect
-    // of a first answer that reads East Asian text without unprintables. None
-    // when no candidate decodes them.
+    // of a first answer that reads East Asian text without unprintables.
+    // Where the choice is another Latin page than windows-1252 and the
+    // windows-1252 reading shows no more defects, differs from it in a few
+    // letters alone and has few letters beyond ASCII (English with a few
+    // names and loanwords), windows-1252 is the name if a detector leads
+    // with a Western page and none with the Windows page of another Latin
+    // alphabet. None when no candidate decodes them.
     static std::optional<QString> catalogueNameForBytes(const QByteArray& bytes);
 };

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 
@@ -20,6 +21,7 @@ struct Char {
     bool upper = false;  // upper or title case
     bool lower = false;
     bool eastAsian = false;  // a letter of Chinese, Japanese or Korean text
+    bool box = false;        // box drawing, blocks and shades
     // The script of a letter; unknown for other characters and for letters
     // of every script (Common, Inherited).
     QChar::Script script = QChar::Script_Unknown;
@@ -95,10 +97,12 @@ Char charOf(char32_t c) {
         // Fractions and superscripts, which stand where letters belong.
         case QChar::Number_Other:
             ch.symbol = true;
+            ch.box = c >= 0x2500 && c <= 0x25A0;
             return ch;
         default:
-            // The pilcrow is punctuation to Unicode, but a sign to a reader.
-            ch.symbol = c == 0xB6;
+            // The pilcrow and the section sign are punctuation to Unicode,
+            // but signs to a reader.
+            ch.symbol = c == 0xB6 || c == 0xA7;
             return ch;
     }
     ch.letter = true;
@@ -273,6 +277,36 @@ struct CapitalsInsideLowerCaseWords {
     qsizetype end() { return count; }
 };
 
+// What a Latin page that is not the text's own makes of the few letters
+// beyond ASCII of a Latin text, where the other measures let it pass: a
+// degree sign ending a word ("Troms°" for "Tromsø"; not "N°"), box drawing
+// and blocks standing alone, and a capital beyond ASCII between a capital and
+// a lower-case letter ("SŃo", "ZŘrich"). Counted apart, and added only where
+// the text is Latin and mostly ASCII (`isMostlyAsciiLatin`).
+struct MisreadLatinLetters {
+    qsizetype count = 0;
+    // The last three characters; the newest is judged when the one after it
+    // comes.
+    Char first, second, third;
+    void add(const Char& next) {
+        // A degree sign before a letter, and a sign beside a letter, count
+        // among the symbols already.
+        if (third.c == 0xB0)
+            count += second.letter && first.wordPart() && !next.letter;
+        else if (third.box)
+            count += !second.letter && !next.letter;
+        else
+            count += third.upper && !third.ascii && second.upper && next.lower;
+        first = second;
+        second = third;
+        third = next;
+    }
+    qsizetype end() {
+        add(Char());
+        return count;
+    }
+};
+
 struct StrayScriptLetters {
     std::array<qsizetype, QChar::ScriptCount> perScript{};
     qsizetype all = 0;
@@ -341,17 +375,63 @@ std::optional<std::size_t> latinSlot(char32_t c) {
     return std::nullopt;
 }
 
+// For each Latin slot, the alphabets that hold its letter (one bit each),
+// made once.
+using AlphabetMasks = std::array<std::uint32_t, kLatinSlots>;
+static_assert(std::size(kLatinAlphabets) <= 32);
+const AlphabetMasks& alphabetMasks() {
+    static const AlphabetMasks masks = [] {
+        AlphabetMasks made{};
+        for (std::size_t a = 0; a < std::size(kLatinAlphabets); ++a)
+            for (const char16_t* letter = kLatinAlphabets[a]; *letter != 0; ++letter)
+                made[*latinSlot(*letter)] |= std::uint32_t(1) << a;
+        return made;
+    }();
+    return masks;
+}
+
+// Counted over the text, and word by word: a name or loanword keeps to the
+// alphabet of its own language ("smörgåsbord", "Ibáñez"), and English text
+// holds several.
 struct LettersOutsideOneAlphabet {
     std::array<qsizetype, kLatinSlots> perLetter{};
     qsizetype all = 0;
+    // The current word's Latin letters beyond ASCII (the first few), and
+    // the count outside the alphabet of each word so far.
+    std::array<std::size_t, 8> word{};
+    std::size_t inWord = 0;
+    qsizetype perWord = 0;
     void add(const Char& ch) {
+        if (!ch.wordPart()) {
+            endWord();
+            return;
+        }
         if (ch.latinLower == 0) return;
         if (const auto slot = latinSlot(ch.latinLower)) {
             ++perLetter[*slot];
             ++all;
+            if (inWord < word.size()) word[inWord++] = *slot;
         }
     }
+    void endWord() {
+        if (inWord == 0) return;
+        const AlphabetMasks& masks = alphabetMasks();
+        std::uint32_t all = ~std::uint32_t(0);
+        for (std::size_t i = 0; i < inWord; ++i) all &= masks[word[i]];
+        // Most words keep to one alphabet; the others are counted out.
+        if (all == 0) {
+            std::size_t most = 0;
+            for (std::size_t a = 0; a < std::size(kLatinAlphabets); ++a) {
+                std::size_t held = 0;
+                for (std::size_t i = 0; i < inWord; ++i) held += (masks[word[i]] >> a) & 1;
+                most = std::max(most, held);
+            }
+            perWord += qsizetype(inWord - most);
+        }
+        inWord = 0;
+    }
     qsizetype end() {
+        endWord();
         if (all == 0) return 0;
         std::array<qsizetype, std::size(kLatinAlphabets)> held{};
         for (std::size_t a = 0; a < held.size(); ++a)
@@ -359,14 +439,22 @@ struct LettersOutsideOneAlphabet {
                 held[a] += perLetter[*latinSlot(*letter)];
         return allButTheLargest(all, held);
     }
+    // Word by word in text with few letters beyond ASCII (names and
+    // loanwords among English), over the text in any other.
+    qsizetype end(qsizetype letters, qsizetype ascii) {
+        const qsizetype overText = end();
+        return TextMess::hasFewLettersBeyondAscii(letters, ascii) ? perWord : overText;
+    }
 };
 
 struct Letters {
     qsizetype count = 0;
     qsizetype ascii = 0;
+    qsizetype latinBeyondAscii = 0;
     void add(const Char& ch) {
         count += ch.letter;
         ascii += ch.letter && ch.ascii;
+        latinBeyondAscii += ch.letter && !ch.ascii && ch.script == QChar::Script_Latin;
     }
     qsizetype end() { return count; }
 };
@@ -418,24 +506,54 @@ qsizetype TextMess::strayScriptLetters(QStringView text) {
 }
 
 qsizetype TextMess::lettersOutsideOneAlphabet(QStringView text) {
-    return countOf<LettersOutsideOneAlphabet>(text);
+    auto [alphabet, letters] = measured<LettersOutsideOneAlphabet, Letters>(text);
+    const qsizetype count = letters.end();
+    return alphabet.end(count, letters.ascii);
+}
+
+qsizetype TextMess::misreadLatinLetters(QStringView text) {
+    auto [misread, letters] = measured<MisreadLatinLetters, Letters>(text);
+    const qsizetype count = misread.end();
+    return isMostlyAsciiLatin(letters.end(), letters.ascii, letters.latinBeyondAscii) ? count : 0;
 }
 
 qsizetype TextMess::letters(QStringView text) {
     return countOf<Letters>(text);
 }
 
+bool TextMess::isMostlyAsciiLatin(qsizetype letters, qsizetype ascii, qsizetype latinBeyondAscii) {
+    const qsizetype beyond = letters - ascii;
+    return beyond * kMostlyAscii <= letters && 4 * latinBeyondAscii >= 3 * beyond;
+}
+
+bool TextMess::isMostlyAsciiLatin(const Score& score) {
+    return isMostlyAsciiLatin(score.letters, score.asciiLetters, score.latinBeyondAscii);
+}
+
+bool TextMess::hasFewLettersBeyondAscii(qsizetype letters, qsizetype ascii) {
+    return (letters - ascii) * kFewBeyondAscii <= letters;
+}
+
+bool TextMess::hasFewLettersBeyondAscii(const Score& score) {
+    return isMostlyAsciiLatin(score) && hasFewLettersBeyondAscii(score.letters, score.asciiLetters);
+}
+
 TextMess::Score TextMess::score(QStringView text) {
-    auto [unprintable, symbols, mixed, capitals, stray, alphabet, letters, eastAsian] =
+    auto [unprintable, symbols, mixed, capitals, stray, alphabet, misread, letters, eastAsian] =
         measured<Unprintables, SymbolsNextToLetters, MixedScriptWords, CapitalsInsideLowerCaseWords,
-                 StrayScriptLetters, LettersOutsideOneAlphabet, Letters, EastAsianLetters>(text);
+                 StrayScriptLetters, LettersOutsideOneAlphabet, MisreadLatinLetters, Letters,
+                 EastAsianLetters>(text);
     const qsizetype symbolCount = symbols.end();
+    const qsizetype misreadCount =
+        isMostlyAsciiLatin(letters.end(), letters.ascii, letters.latinBeyondAscii) ? misread.end()
+                                                                                   : 0;
     return {unprintable.end() + symbolCount + mixed.end() + capitals.end() + stray.end() +
-                alphabet.end(),
+                alphabet.end(letters.end(), letters.ascii) + misreadCount,
             letters.end(),
             unprintable.end(),
             eastAsian.hangul,
             eastAsian.others,
             symbolCount,
-            letters.ascii};
+            letters.ascii,
+            letters.latinBeyondAscii};
 }

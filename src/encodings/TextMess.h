@@ -19,12 +19,11 @@ class TextMess {
 
     // Counts non-ASCII symbols (currency, math, box drawing, modifier and
     // other signs, accents standing alone, fractions and superscripts, the
-    // pilcrow) right before or
-    // after a letter, and the currency sign "¤", which no text writes, where
-    // it stands. Not: a sign that follows a word or number and ends it ("m²",
-    // "km³", "Quillmar™", "20°", a footnote's "¹"), a degree sign before the
-    // C, F or K of a unit ("20 °C"), a currency sign beside a number, nor any
-    // symbol beside a Han, kana, Hangul or Bopomofo letter ("사랑해♡").
+    // pilcrow and the section sign) right before or after a letter, and the
+    // currency sign "¤", which no text writes, where it stands. Not: a sign that follows a word or
+    // number and ends it ("m²", "km³", "Quillmar™", "20°", a footnote's "¹"), a degree sign before
+    // the C, F or K of a unit ("20 °C"), a currency sign beside a number, nor any symbol beside a
+    // Han, kana, Hangul or Bopomofo letter ("사랑해♡").
     static qsizetype symbolsNextToLetters(QStringView text);
 
     // Counts words (runs of letters and marks) with letters of two scripts.
@@ -52,16 +51,35 @@ class TextMess {
     // holds most of them: Estonian read in windows-1252 has Icelandic's "ð"
     // and "þ" where its "š" and "ž" belong. Not: letters of other scripts,
     // nor a letter that one language's alphabet holds with the rest ("mł" in
-    // English read in windows-1250 is Polish to this measure).
+    // English read in windows-1250 is Polish to this measure). In text with
+    // few letters beyond ASCII (hasFewLettersBeyondAscii), each word is
+    // measured on its own: "Søren" and "naïve" each keep to an alphabet.
     static qsizetype lettersOutsideOneAlphabet(QStringView text);
+
+    // Counts, in Latin text that is mostly ASCII (isMostlyAsciiLatin), what
+    // a Latin page that is not the text's own makes of its few letters beyond
+    // ASCII where the measures above let it pass: a degree sign that ends a
+    // word of more than one letter ("Troms°" for "Tromsø"; not "N°" nor
+    // "20°"), box drawing and blocks standing alone, and a capital beyond
+    // ASCII between a capital and a lower-case letter ("SŃo" for "São",
+    // "ZŘrich" for "Zürich"). Not in other text: a DOS page's own tables.
+    static qsizetype misreadLatinLetters(QStringView text);
 
     // The letters of the text.
     static qsizetype letters(QStringView text);
 
+    // A text is Latin and mostly ASCII where at most one letter in
+    // kMostlyAscii is beyond ASCII, and three in four of those are Latin:
+    // English with a few names and loanwords, and the languages of the Latin
+    // pages.
+    static constexpr qsizetype kMostlyAscii = 4;
+    static bool isMostlyAsciiLatin(qsizetype letters, qsizetype ascii, qsizetype latinBeyondAscii);
+
     // The sum of the measures and the letters, in one pass over the text,
     // with the unprintables and the symbols beside letters alone, the East
-    // Asian letters (the Hangul ones and the others: Han, kana, Bopomofo)
-    // and the ASCII letters, which read alike in every candidate.
+    // Asian letters (the Hangul ones and the others: Han, kana, Bopomofo),
+    // the ASCII letters, which read alike in every candidate, and the Latin
+    // letters beyond ASCII.
     struct Score {
         qsizetype mess;
         qsizetype letters;
@@ -70,6 +88,16 @@ class TextMess {
         qsizetype otherEastAsian = 0;
         qsizetype symbols = 0;
         qsizetype asciiLetters = 0;
+        qsizetype latinBeyondAscii = 0;
     };
     static Score score(QStringView text);
+    static bool isMostlyAsciiLatin(const Score& score);
+
+    // A Latin text has few letters beyond ASCII where at most one letter in
+    // kFewBeyondAscii is: English subtitles with a few names and loanwords,
+    // not a text in a language of the Latin pages (Slovene, whose only such
+    // letters are "č", "š" and "ž", has one in about 20).
+    static constexpr qsizetype kFewBeyondAscii = 40;
+    static bool hasFewLettersBeyondAscii(qsizetype letters, qsizetype ascii);
+    static bool hasFewLettersBeyondAscii(const Score& score);
 };

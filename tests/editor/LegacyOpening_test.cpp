@@ -61,6 +61,10 @@ TEST_F(LegacyOpening, ShortLegacyFilesOpenWithTheirTextAndTheNameThatReadThem) {
         // are text: windows-1250 would make letters of them ("mł").
         {"german-windows-1252-units.srt", "WindowsLatin1", "WindowsLatin1"},
         {"english-windows-1252-units.srt", "WindowsLatin1", "WindowsLatin1"},
+        // An English film's dialogue with "Königstrasse", "Tromsø", "São
+        // Paulo" and "naïve": uchardet names the DOS Central European page,
+        // which reads "K÷nigstrasse", "Troms°", "SŃo Paulo" and "na´ve".
+        {"english-windows-1252-names.srt", "WindowsLatin1", "WindowsLatin1"},
         // uchardet names ISO-8859-16; windows-1250 reads "ş" for its "ș".
         {"romanian-iso-8859-16.srt", "ISOLatin10", "ISOLatin10"},
         // The detectors name KOI8-R, which has box drawing for "і", "ї", "є"

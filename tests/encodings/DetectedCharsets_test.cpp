@@ -303,6 +303,95 @@ TEST(DetectedCharsets, SymbolsBesideWordsKeepEastAsianTextInItsEncoding) {
     }
 }
 
+// An SRT file of the lines, one a cue, in the encoding.
+QByteArray subtitleOf(const QStringList& lines, const char* encoding) {
+    const auto bytes = subtitleWithMarkedLines(lines, {}, encoding);
+    return bytes.value_or(QByteArray());
+}
+
+// The text the chosen name reads the bytes as, or none.
+std::optional<QString> chosenReading(const QByteArray& bytes) {
+    const auto name = DetectedCharsets::catalogueNameForBytes(bytes);
+    return name ? DetectedCharsets::decodedStart(bytes, *name) : std::nullopt;
+}
+
+// English subtitles in windows-1252 whose only letters beyond ASCII are a
+// few names and loanwords. Detectors name other Latin pages for them, which
+// read the words with signs and capitals inside ("K÷nigstrasse", "Troms°",
+// "SŃo", "cafÚ", "ZŘrich" in the DOS Central European page) or as other
+// letters ("Tromsų" in windows-1257, "Săo", "Řresund" in windows-1250):
+// each opens as written, the word first and last among plain lines.
+TEST(DetectedCharsets, EnglishWithAFewNamesAndLoanwordsReadsAsWritten) {
+    const QStringList plain = {"Where were you last night?", "I waited for you until midnight."};
+    const QList<QStringList> words = {
+        {"We met at the station in Königstrasse.", "She flew to Tromsø on Monday.",
+         "He lives in São Paulo now.", "You are so naïve sometimes."},
+        {"Let's meet at the café on the corner."},
+        {"She flew to Tromsø on Monday."},
+        {"He has lived in São Paulo for years."},
+        {"The bank in Zürich called again."},
+        {"Detective Ibáñez is on his way."},
+        {"We drove across the Øresund bridge."},
+        {"There was a smörgåsbord at the wedding."},
+        {"I'll have the crème brûlée, please."},
+        {"Don't be so naïve."},
+        {"His fiancée is from Malmö."},
+        {"Let's meet at the café in Zürich.", "Detective Ibáñez took the Øresund bridge."},
+        {"We had crème brûlée at a café in Zürich.", "Detective Ibáñez flew to Tromsø.",
+         "Then he drove to São Paulo."},
+    };
+    for (const QStringList& lines : words) {
+        for (const QStringList& file : {lines + plain, plain.mid(0, 1) + lines}) {
+            const QByteArray bytes = subtitleOf(file, "WindowsLatin1");
+            ASSERT_FALSE(bytes.isEmpty()) << file.join(' ').toStdString();
+            EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
+                      DetectedCharsets::decodedStart(bytes, "WindowsLatin1")->toStdString())
+                << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
+        }
+    }
+}
+
+// The Central European, Baltic and Nordic words that such misreadings
+// resemble, in their own pages, where only those read them as letters
+// ("Łódź", "Wrocław", "żółw") or where other pages read them as letters too
+// ("Plzeň", "Gdańsk", "mūsų"), each open as written.
+TEST(DetectedCharsets, CentralEuropeanBalticAndNordicWordsStayInTheirPages) {
+    const struct {
+        const char* encoding;
+        QStringList lines;
+    } files[] = {
+        {"WindowsLatin2", {"Łódź", "Wrocław", "żółw"}},
+        {"DOSLatin2", {"Łódź", "Wrocław", "żółw"}},
+        {"DOSLatin2", {"Jutro jadę do Łodzi, a potem do Wrocławia.", "Widziałeś tego żółwia?"}},
+        {"WindowsLatin2", {"Jutro jadę do Gdańska.", "Widziałeś tego żółwia?"}},
+        {"DOSLatin2", {"Řekni mi, co se stalo v Plzni.", "Už je pozdě, půjdeme domů."}},
+        {"WindowsLatin2", {"Řekni mi, co se stalo v Plzni.", "Už je pozdě, půjdeme domů."}},
+        {"ISOLatin2", {"Řekni mi, co se stalo v Plzni.", "Úterý v Plzeň, středa v Brně."}},
+        {"WindowsLatin2", {"Săptămâna viitoare mergem la mare.", "Mâine plecăm devreme."}},
+        {"WindowsLatin2", {"Ő már elment, de a kulcsot itt hagyta.", "Hűtőben van a tej."}},
+        {"WindowsLatin2", {"Kde si bol včera večer?", "Čakala som ťa do polnoci."}},
+        {"WindowsLatin2", {"Gdje si bio sinoć?", "Čekala sam te do ponoći."}},
+        {"WindowsLatin2", {"Kje si bil sinoči?", "Čakala sem te do polnoči."}},
+        {"WindowsBalticRim", {"Ačiū, kad atėjai į mūsų namus.", "Rytoj važiuosime į Klaipėdą."}},
+        {"ISOLatin7", {"Ačiū, kad atėjai į mūsų namus.", "Rytoj važiuosime į Klaipėdą."}},
+        {"WindowsBalticRim", {"Paldies, ka atnācāt uz mūsu māju.", "Rīt brauksim uz Liepāju."}},
+        {"WindowsBalticRim", {"Šokolaadi või želeed, õhtul.", "Kus sa eile õhtul olid?"}},
+        {"ISOLatin6",
+         {"Paldies, ka atnācāt uz mūsu māju.", "Rīt brauksim uz Liepāju ar ņiprām kājām."}},
+        {"ISOLatin6", {"Hvar varstu í gærkvöldi?", "Það var ætlað þér."}},
+        {"WindowsLatin1", {"Hvor var du i går aftes?", "Jeg ventede på dig til midnat."}},
+        {"WindowsLatin5", {"Dün gece neredeydin?", "Seni gece yarısına kadar bekledim."}},
+    };
+    for (const auto& f : files) {
+        const QByteArray bytes = subtitleOf(f.lines, f.encoding);
+        ASSERT_FALSE(bytes.isEmpty()) << f.encoding << " " << f.lines.join(' ').toStdString();
+        EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
+                  DetectedCharsets::decodedStart(bytes, f.encoding)->toStdString())
+            << f.encoding << ", chosen "
+            << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
+    }
+}
+
 // Whatever the detectors answer, the candidates and the choice are names of
 // the catalogue.
 TEST(DetectedCharsets, OnlyCatalogueNamesAreCandidates) {

@@ -26,7 +26,13 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
     const auto capitals = &TextMess::capitalsInsideLowerCaseWords;
     const auto stray = &TextMess::strayScriptLetters;
     const auto alphabet = &TextMess::lettersOutsideOneAlphabet;
+    const auto misread = &TextMess::misreadLatinLetters;
     const auto letters = &TextMess::letters;
+    // Plain English around a few words: at most one letter in forty is
+    // beyond ASCII.
+    const QString english =
+        u(" Where were you last night? I waited for you until midnight, "
+          "and then I walked home through the whole forest alone. ");
     const Case cases[] = {
         {"unprintables", unprintables, u("Kız kardeşin üç kez aradı…"), 0},
         {"unprintables", unprintables, u("Ω ä \u00A0 \uFFFD 你 \t\r\n"), 0},
@@ -60,6 +66,8 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
          0},
         // ASCII reads the same in every candidate.
         {"symbols next to letters", symbols, u("x+y=z <i>a</i> ^b~"), 0},
+        // The section sign is a sign beside a letter, not beside a number.
+        {"symbols next to letters", symbols, u("Sã§ a§b § 5 §12"), 2},
 
         {"mixed-script words", mixed, u("Oω"), 1},
         {"mixed-script words", mixed, u("lиnкs and Где ты был, Hello мир"), 1},
@@ -111,6 +119,22 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
         {"letters outside one alphabet", alphabet, u("hûtõ és kész"), 1},
         // Only Latin letters beyond ASCII count.
         {"letters outside one alphabet", alphabet, u("Где ты был? plain ASCII Ｓ"), 0},
+        // Among plain English each name or loanword keeps to its own
+        // alphabet; in a text of the words alone they mix.
+        {"letters outside one alphabet", alphabet, u("Søren is so naïve.") + english, 0},
+        {"letters outside one alphabet", alphabet, u("Søren naïve"), 1},
+        {"letters outside one alphabet", alphabet, u("Sřren naďve") + english, 0},
+
+        // windows-1252's "Königstrasse", "Tromsø", "São" and "Zürich" in the
+        // DOS Central European page, among English: the degree sign ending a
+        // longer word and the capitals between a capital and a lower-case
+        // letter ("÷" counts among the symbols).
+        {"misread Latin letters", misread, u("K÷nigstrasse, Troms°, SŃo, ZŘrich") + english, 3},
+        // Box drawing standing alone; "N°", "20°", all capitals are text.
+        {"misread Latin letters", misread, u("├── x █ N° 5, 20° SÃO ÅBERG") + english, 4},
+        {"misread Latin letters", misread, u("São Paulo, Tromsø, Zürich, n° 5") + english, 0},
+        // Not in other text: a DOS Cyrillic page's tables, a Greek capital.
+        {"misread Latin letters", misread, u("Где ты был ├── Troms° ΑΆλ"), 0},
 
         {"letters", letters, u("a1 б! 日本 ケー"), 6},
     };
