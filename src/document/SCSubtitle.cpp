@@ -32,25 +32,6 @@ QString nameOf(notificationTypes type) {
     return type.rawValue();
 }
 
-// Why the save file could not be opened, in the system's words: QSaveFile
-// calls an existing file it may not replace "not writable", whatever the
-// cause (a read-only file system, say).
-QString openFailureReason(const QSaveFile& file) {
-    const QByteArray native = QFile::encodeName(file.fileName());
-    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
-        return platform::FileWrites::reason(errno);
-    return file.errorString();
-}
-
-// The bytes go out through the file's descriptor, so that a failed write
-// keeps the system's reason, and reach the disk before the new file takes
-// the old one's place. None when done, else why not.
-std::optional<QString> syncAndCommit(QSaveFile& file) {
-    if (auto failure = platform::FileWrites::sync(file.handle())) return failure;
-    if (!file.commit()) return file.errorString();
-    return std::nullopt;
-}
-
 }  // namespace
 
 SCSubtitle::SCSubtitle()
@@ -177,7 +158,7 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     loadState_.setLastFailure({});
-    publish(std::move(content.lines), std::move(content.styles), std::move(content.otherEvents));
+    publish(std::move(content.lines), std::move(content.styles), std::move(content.keptEvents));
     return resultTypes::ok;
 }
 
@@ -196,11 +177,12 @@ std::optional<QString> SCSubtitle::decodedFile() {
 }
 
 void SCSubtitle::publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles,
-                         std::vector<AssOtherEvent> events) {
+                         KeptEvents events) {
     onMainThread(
         [lines = std::move(lines), styles = std::move(styles),
          events = std::move(events)](SCSubtitle& s) mutable {
             s.keptEvents_ = std::move(events);
+            s.loadState_.setKeptEventCount(qint64(s.keptEvents_.size()));
             s.setSubtitleStylesArray(styles ? *styles : SCStyleList{std::make_shared<SCStyle>()});
             s.setSubtitleLinesArray(lines);
             s.queueConflictSearch();
@@ -286,7 +268,7 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
     // A piece that cannot be encoded: the whole text names the line (the
     // temporary file is dropped, the old one stays).
     if (!whole || !encoded) return std::nullopt;
-    if (!writeFailure) writeFailure = syncAndCommit(file);
+    if (!writeFailure) writeFailure = platform::FileWrites::syncAndCommit(file);
     if (!writeFailure) {
         loadState_.setLastFailure({});
         DocumentFormat::logWritten(notes);
@@ -315,9 +297,9 @@ resultTypes SCSubtitle::writeSubToURL(const QUrl& url, const QString& withEncodi
     std::optional<QString> writeFailure;
     if (bytes && !url.isEmpty()) {
         if (!file.open(QIODevice::WriteOnly))
-            writeFailure = openFailureReason(file);
+            writeFailure = platform::FileWrites::openFailureReason(file);
         else if (!(writeFailure = platform::FileWrites::writeAll(file.handle(), *bytes)))
-            writeFailure = syncAndCommit(file);
+            writeFailure = platform::FileWrites::syncAndCommit(file);
     }
     if (!bytes || url.isEmpty() || writeFailure) {
         if (bytes) failure.detail = writeFailure.value_or(QString());
@@ -440,32 +422,15 @@ void SCSubtitle::fixTimeConflicts() {
 TimeAdjustment::Result SCSubtitle::shiftTimesByDoubleTime(double amount,
                                                           const QString& inDirection) {
     const auto result = TimeAdjustment::shift(subtitleLinesArray_, amount, inDirection);
-    moveKeptEvents(result);
+    keptEvents_.move(result);
     return result;
 }
 
 TimeAdjustment::Result SCSubtitle::stretchTimesByDoubleTime(double amount,
                                                             const QString& inDirection) {
     const auto result = TimeAdjustment::stretch(subtitleLinesArray_, amount, inDirection);
-    moveKeptEvents(result);
+    keptEvents_.move(result);
     return result;
-}
-
-void SCSubtitle::moveKeptEvents(const TimeAdjustment::Result& applied) {
-    if (!applied.applied()) return;
-    for (AssOtherEvent& other : keptEvents_) {
-        if (!other.event) continue;  // kept as read, times and all
-        other.event->start = TimeAdjustment::moved(other.event->start, applied);
-        other.event->end = TimeAdjustment::moved(other.event->end, applied);
-    }
-}
-
-void SCSubtitle::resetKeptEventTimes() {
-    for (AssOtherEvent& other : keptEvents_) {
-        if (!other.event) continue;
-        other.event->start = other.readStart;
-        other.event->end = other.readEnd;
-    }
 }
 
 // --- Re-reading in another encoding ----------------------------------------------
@@ -491,25 +456,20 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     failure.kind = DocumentFailure::Kind::noReadableLine;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
-    // Texts are paired with lines by position, which holds only while the
-    // file has the lines it was loaded with: another number means the file
-    // changed, and any pairing would put texts on other lines. (The line
-    // list of a text document changes in number only by a load, which runs
-    // on this same queue.)
-    const qint64 documentLines = loadState_.lineCount();
-    if (documentLines > 0 && content.lines.size() != documentLines) {
-        failure.kind = DocumentFailure::Kind::changedFile;
-        failure.linesInFile = content.lines.size();
-        failure.linesInDocument = documentLines;
-        failure.detail = QStringLiteral("lines in the file: %1, in the document: %2")
-                             .arg(failure.linesInFile)
-                             .arg(documentLines);
-        return failLoad(failure, true);
+    // Texts are paired with lines, and the times the user has given the
+    // kept events with those events, by position. (Both lists of a text
+    // document change in number only by a load, which runs on this queue.)
+    if (auto changed = DocumentFailure::changedFile(
+            {loadState_.lineCount(), loadState_.keptEventCount()},
+            {content.lines.size(), qint64(content.keptEvents.size())})) {
+        changed->path = failure.path;
+        changed->encoding = encodingName;
+        return failLoad(*changed, true);
     }
     takeLoadState(content);
     loadState_.setLastFailure({});
     onMainThread(
-        [format, reread = std::move(content.lines), events = std::move(content.otherEvents)](
+        [format, reread = std::move(content.lines), events = std::move(content.keptEvents)](
             SCSubtitle& s) mutable { s.handOverTexts(*format, reread, std::move(events)); },
         true);
     loadState_.setValid(true);
@@ -517,29 +477,17 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
 }
 
 void SCSubtitle::handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread,
-                               std::vector<AssOtherEvent> events) {
+                               KeptEvents events) {
     // The re-read has checked that the file holds as many lines as the
     // document; only a document without lines gets none.
     const qsizetype common = std::min(subtitleLinesArray_.size(), reread.size());
     for (qsizetype p = 0; p < common; ++p) format.takeText(*subtitleLinesArray_[p], *reread[p]);
-    takeRereadEvents(std::move(events));
+    // The events come as the file now reads, at the times the user has
+    // given them.
+    keptEvents_.takeReread(std::move(events));
+    loadState_.setKeptEventCount(qint64(keptEvents_.size()));
     setProgressLabel(QString());
     setIsInitializing(false);
-}
-
-void SCSubtitle::takeRereadEvents(std::vector<AssOtherEvent> events) {
-    // The events come as the file now reads, at the times the user has
-    // given them: each keeps the times of the event in its place, when the
-    // file still holds the same events.
-    if (events.size() == keptEvents_.size()) {
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            const auto& now = keptEvents_[i].event;
-            if (!events[i].event || !now) continue;
-            events[i].event->start = now->start;
-            events[i].event->end = now->end;
-        }
-    }
-    keptEvents_ = std::move(events);
 }
 
 // --- Picture-subtitle intake -------------------------------------------------------
