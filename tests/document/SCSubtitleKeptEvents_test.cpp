@@ -231,10 +231,13 @@ TEST_F(SCSubtitleKeptEvents, ShiftAndStretchMoveThemWithTheLines) {
 // A backward shift may take an event's time below 0, where it is written as
 // 0; the opposite shift brings it back where it was, as it does the lines.
 TEST_F(SCSubtitleKeptEvents, ATimeWrittenAsZeroComesBackWithTheOppositeShift) {
-    const QString script = "[Script Info]\nScriptType: v4.00+\n\n[Events]\n" + kFormat +
-                           "Comment: 0,0:00:00.00,0:00:05.00,Default,,0,0,0,,A note at the start\n"
-                           "Dialogue: 0,0:01:10.00,0:01:12.00,Default,,0,0,0,,The first line\n"
-                           "Dialogue: 0,0:01:30.00,0:01:31.00,Default,,0,0,0,,\n";
+    const QString script =
+        "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name\nStyle: "
+        "Default\n\n[Events]\n" +
+        kFormat +
+        "Comment: 0,0:00:00.00,0:00:05.00,Default,,0,0,0,,A note at the start\n"
+        "Dialogue: 0,0:01:10.00,0:01:12.00,Default,,0,0,0,,The first line\n"
+        "Dialogue: 0,0:01:30.00,0:01:31.00,Default,,0,0,0,,\n";
     const auto subtitle = loadedScript(path("note.ass"), script);
     ASSERT_TRUE(subtitle);
     ASSERT_TRUE(subtitle->shiftTimesByDoubleTime(60.0, "Backward").applied());

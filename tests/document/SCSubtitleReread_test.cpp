@@ -201,8 +201,9 @@ TEST(SCSubtitleReread, ADocumentWithoutLinesStillRereads) {
 // changed, and its re-read changes nothing, the shifted times included.
 TEST(SCSubtitleReread, AFileThatHoldsAnotherNumberOfKeptEventsChangesNothing) {
     const QString head =
-        "[Script Info]\nTitle: %1\n\n[Events]\nFormat: Layer, Start, End, Style, Name, "
-        "MarginL, MarginR, MarginV, Effect, Text\n";
+        "[Script Info]\nTitle: %1\n\n[V4+ Styles]\nFormat: Name, Fontname\nStyle: "
+        "Default,Arial\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+        "MarginV, Effect, Text\n";
     const QString note = "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note\n";
     const QString empty = "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,\n";
     const QString line = "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,Hello\n";

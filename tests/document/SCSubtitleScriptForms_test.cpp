@@ -174,10 +174,11 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
          0,
          kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,No script information.\n",
          "1\n00:00:01,000 --> 00:00:02,000\nNo script information.\n\n"},
-        // The fields the Format line does not name at a new line's values.
+        // The fields the Format line does not name at a new line's values;
+        // no styles section either.
         {"three-fields.ass",
          {"Default|Default|Only times, and a text with commas", "Default|Default|Second"},
-         {"Default,DejaVu Sans,24,2"},
+         {"Default,Arial,30,2"},
          {{"Title", "Three fields"}, {"ScriptType", "v4.00+"}},
          0,
          kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Default,0,0,0,,Only times, and a "
