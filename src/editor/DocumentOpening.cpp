@@ -120,9 +120,10 @@ void showRereadFailure(QWidget* window, const DocumentFailure& failure,
         failure.detail.isEmpty() ? QString() : failure.detail + QStringLiteral(". ");
     if (failure.kind == Kind::changedFile) {
         message = QStringLiteral("The File Has Changed Since It Was Opened");
-        // Its lines when they differ, else the comments and other events the
-        // document keeps beside them.
-        const bool lines = failure.linesInFile != failure.linesInDocument;
+        // Its lines when they differ (a document without lines has none to
+        // pair), else the comments and other events it keeps beside them.
+        const bool lines =
+            failure.linesInDocument > 0 && failure.linesInFile != failure.linesInDocument;
         const qint64 inFile = lines ? failure.linesInFile : failure.eventsInFile;
         const qint64 inDocument = lines ? failure.linesInDocument : failure.eventsInDocument;
         const QString what = lines

@@ -240,3 +240,32 @@ TEST_F(RereadScreenshots, SavesTheSheetOfAFileThatChanged) {
     box->grab().save(folder + "/editor-reread-changed-box.png");
     answer("OK");
 }
+
+// The same sheet for a script whose lines are all there but which holds a
+// comment more than the document keeps.
+TEST_F(RereadScreenshots, SavesTheSheetOfAScriptWhoseCommentsChanged) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("sample.ass");
+    ASSERT_TRUE(QFile::copy(editorFixture("sample.ass").toLocalFile(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto view = openedView<SCViewControllerASS>(QUrl::fromLocalFile(path), subtitleTypes::ass);
+    host.window()->setWindowTitle("sample.ass");
+    host.window()->setGeometry(40, 40, 1180, 820);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("Comment: 0,0:00:33.00,0:00:35.00,Default,,0,0,0,,Check the street name\n");
+    }
+    view->setImportEncoding("WindowsLatin1");
+    answer("OK");
+    settle(*view);
+    QMessageBox* box = sheet();
+    ASSERT_NE(box, nullptr);
+    testsupport::drainMainQueue(500);
+    host.window()->screen()->grabWindow(0).save(folder + "/editor-reread-comments-changed.png");
+    box->grab().save(folder + "/editor-reread-comments-changed-box.png");
+    answer("OK");
+}
