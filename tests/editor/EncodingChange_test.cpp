@@ -24,6 +24,15 @@ const QString kQuestion = "All Edits for the Current Subtitle Will Be Lost!  Con
 
 class EncodingChange : public OpeningTest {
   protected:
+    // A copy of the editor fixture `name` in `folder` that the test may
+    // change, as another program would.
+    static QString writableCopy(const QTemporaryDir& folder, const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(QFile::copy(editorFixture(name).toLocalFile(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
     std::unique_ptr<SCViewControllerSRT> validView() {
         auto view = openedView(editorFixture("sample.srt"), subtitleTypes::srt);
         reads = std::make_shared<editortest::CountingReads>();
@@ -212,9 +221,7 @@ TEST_F(EncodingChange, AFailedRereadOfAChangedOrVanishedFileSaysWhyAndChangesNot
 // The same through an ASS view: one event of three left.
 TEST_F(EncodingChange, AnAssFileThatLostEventsSaysItChanged) {
     QTemporaryDir folder;
-    const QString path = folder.filePath("sample.ass");
-    ASSERT_TRUE(QFile::copy(editorFixture("sample.ass").toLocalFile(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = writableCopy(folder, "sample.ass");
     auto view = openedView<SCViewControllerASS>(QUrl::fromLocalFile(path), subtitleTypes::ass);
     const auto subtitle = view->viewSubtitle();
     const qsizetype count = subtitle->subtitleLinesArray().size();
@@ -266,9 +273,7 @@ TEST_F(EncodingChange, AnAssFileWhoseCommentsChangedSaysSo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        const QString path = folder.filePath("sample.ass");
-        ASSERT_TRUE(QFile::copy(editorFixture("sample.ass").toLocalFile(), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QString path = writableCopy(folder, "sample.ass");
         auto view = openedView<SCViewControllerASS>(QUrl::fromLocalFile(path), subtitleTypes::ass);
         const auto subtitle = view->viewSubtitle();
         const QString before = subtitle->documentText();
