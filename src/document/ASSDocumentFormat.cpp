@@ -81,7 +81,8 @@ KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QStrin
         if (auto other = ASSFormat::otherEvent(format, events[i])) {
             other->linesBefore = before;
             kept.push_back(std::move(*other));
-        } else if (ASSFormat::isDialogueLine(events[i])) {
+        } else if (const auto fields = ASSFormat::eventFields(format, events[i]);
+                   fields && !fields->value(QStringLiteral("Text")).isEmpty()) {
             ++unreadDialogue;
         }
     }

@@ -282,10 +282,6 @@ std::optional<QHash<QString, QString>> ASSFormat::eventFields(const QString& for
     return fields;
 }
 
-bool ASSFormat::isDialogueLine(const QString& line) {
-    return dialogueBody(line).has_value();
-}
-
 std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
                                                    const QString& eventLine) {
     qsizetype colon = 0;
@@ -314,7 +310,10 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
     const QString zero = assTimeStringFromDoubleTime(0);
     const auto start = doubleTimeFromStringTime(eventTimeText(field("Start", zero)));
     const auto end = doubleTimeFromStringTime(eventTimeText(field("End", zero)));
-    if (!start || !end) return other;
+    // A comment whose times do not read is kept as read; a dialogue line
+    // without text or times is not, as read under the Format line a save
+    // writes its fields would mean something else.
+    if (!start || !end) return dialogue ? std::nullopt : std::optional(other);
     const QString fallbackName = QStringLiteral("Default");
     AssEvent event{eventInteger(field("Layer", {})),
                    *start,

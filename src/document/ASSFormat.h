@@ -60,10 +60,6 @@ class ASSFormat {
     static std::optional<QHash<QString, QString>> eventFields(const QString& formatLine,
                                                               const QString& dialogueLine);
 
-    // Whether `eventFields` takes the line for a dialogue line, whatever its
-    // fields then give.
-    static bool isDialogueLine(const QString& line);
-
     // An event line that is no line of the document: one that begins (after
     // blanks) with a keyword of letters and a colon other than "Format":
     // "Comment:", SSA's "Picture:", "Sound:", "Movie:" and "Command:", and a
@@ -72,8 +68,9 @@ class ASSFormat {
     // pairs a dialogue line's and take a new line's value where it has none;
     // its Text is the value as it stands on the line, not trimmed and with
     // "\N" as it is. Without a Format line, or with a time that does not
-    // read, it keeps only its line. No value for any other line (a dialogue
-    // line with text among them). The caller sets its place.
+    // read, it keeps only its line. No value for any other line: a dialogue
+    // line with text, or one whose times do not read. The caller sets its
+    // place.
     static std::optional<AssOtherEvent> otherEvent(const QString& formatLine,
                                                    const QString& eventLine);
 

@@ -271,6 +271,11 @@ TEST_F(SCSubtitleScriptForms, AScriptWhoseDialogueLinesAllFailIsNoDocument) {
         {"events without a section header",
          "Title: x\nFormat: Start, End, Text\nDialogue: 0:00:01.00,0:00:02.00,Hello\n",
          resultTypes::error, K::noReadableLine, 0},
+        {"an empty line whose times do not read is no line with text",
+         "[Events]\n" + kFormat.toUtf8() +
+             "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a note\n"
+             "Dialogue: 0,,,Default,,0,0,0,,\n",
+         resultTypes::ok, K::none, 1},
         {"comments and empty lines only",
          "[Events]\n" + kFormat.toUtf8() +
              "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a note\n"
@@ -330,4 +335,30 @@ TEST_F(SCSubtitleScriptForms, EmptyLinesMoveWithTheLinesAndResetWithThem) {
             if (line.endsWith(",") && line.startsWith("Dialogue: ")) empty += line + "\n";
         EXPECT_EQ(text(empty), text(c.emptyLines));
     }
+}
+
+// An event line is kept as read only where reading it again under the
+// Format line a save writes cannot change what it is: a dialogue line whose
+// times do not read is not kept, even without text, as under the usual
+// Format line its fields would give it a text. What is saved reopens.
+TEST_F(SCSubtitleScriptForms, AScriptSavedWithItsEmptyLinesReopensAsSaved) {
+    QFile file(path("script.ass"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Script Info]\nTitle: No Text field\n\n[Events]\nFormat: Layer, Start, End, Style\n"
+        "Dialogue: 0,0:00:01.00,0:00:02.00,Default\n"
+        "Dialogue: 0,0:00:11.40/0:00:14.80,Default,,0,0,0,,Plain words\n");
+    file.close();
+    const auto subtitle = SCSubtitle::create();
+    ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path("script.ass")), subtitleTypes::ass),
+              resultTypes::ok);
+    EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
+    EXPECT_EQ(subtitle->keptEvents().size(), 1u);
+    const QString saved = exported(*subtitle, subtitleTypes::ass, "saved.ass");
+    EXPECT_EQ(text(sectionOf(saved, "[Events]")),
+              text(kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Default,0,0,0,,\n"));
+    const auto reopened = SCSubtitle::create();
+    ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("saved.ass")), subtitleTypes::ass),
+              resultTypes::ok);
+    EXPECT_EQ(text(exported(*reopened, subtitleTypes::ass, "again.ass")), text(saved));
 }
