@@ -12,6 +12,7 @@
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
+#include "document/ConflictSnapshot.h"
 #include "document/DocumentFormat.h"
 #include "document/ParallelLineParse.h"
 #include "document/SubtitleFileText.h"
@@ -30,6 +31,25 @@ const QString kInitializingLabel = QStringLiteral("Initializing Subtitle");
 
 QString nameOf(notificationTypes type) {
     return type.rawValue();
+}
+
+// Why the save file could not be opened, in the system's words: QSaveFile
+// calls an existing file it may not replace "not writable", whatever the
+// cause (a read-only file system, say).
+QString openFailureReason(const QSaveFile& file) {
+    const QByteArray native = QFile::encodeName(file.fileName());
+    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
+        return platform::FileWrites::reason(errno);
+    return file.errorString();
+}
+
+// The bytes go out through the file's descriptor, so that a failed write
+// keeps the system's reason, and reach the disk before the new file takes
+// the old one's place. None when done, else why not.
+std::optional<QString> syncAndCommit(QSaveFile& file) {
+    if (auto failure = platform::FileWrites::sync(file.handle())) return failure;
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -200,13 +220,13 @@ void SCSubtitle::queueConflictSearch() {
     // its lines, so neither can be released there (a document released on
     // its own queue would wait for itself); results come back to the lines
     // that still exist, on the main thread.
-    auto snapshot = std::make_shared<const ConflictSnapshot>(conflictSnapshot());
+    auto snapshot = std::make_shared<const ConflictSnapshot>(subtitleLinesArray_);
     std::weak_ptr<SCSubtitle> weak = weak_from_this();
     openSubtitleQueue_->addOperation([weak, snapshot] {
         auto result =
-            std::make_shared<TimeConflicts::Result>(TimeConflicts::search(snapshot->times));
+            std::make_shared<TimeConflicts::Result>(TimeConflicts::search(snapshot->times()));
         platform::MainQueue::post([weak, snapshot, result] {
-            if (auto self = weak.lock()) self->applyConflicts(*snapshot, *result);
+            if (auto self = weak.lock()) self->setTimeConflictsCount(snapshot->apply(*result));
         });
     });
 }
@@ -268,7 +288,7 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
     // A piece that cannot be encoded: the whole text names the line (the
     // temporary file is dropped, the old one stays).
     if (!whole || !encoded) return std::nullopt;
-    if (!writeFailure) writeFailure = platform::FileWrites::syncAndCommit(file);
+    if (!writeFailure) writeFailure = syncAndCommit(file);
     if (!writeFailure) {
         loadState_.setLastFailure({});
         DocumentFormat::logWritten(notes);
@@ -297,9 +317,9 @@ resultTypes SCSubtitle::writeSubToURL(const QUrl& url, const QString& withEncodi
     std::optional<QString> writeFailure;
     if (bytes && !url.isEmpty()) {
         if (!file.open(QIODevice::WriteOnly))
-            writeFailure = platform::FileWrites::openFailureReason(file);
+            writeFailure = openFailureReason(file);
         else if (!(writeFailure = platform::FileWrites::writeAll(file.handle(), *bytes)))
-            writeFailure = platform::FileWrites::syncAndCommit(file);
+            writeFailure = syncAndCommit(file);
     }
     if (!bytes || url.isEmpty() || writeFailure) {
         if (bytes) failure.detail = writeFailure.value_or(QString());
@@ -359,50 +379,20 @@ void SCSubtitle::logProperties() const {
 
 // --- Time conflicts, shift and stretch -------------------------------------------
 
-SCSubtitle::ConflictSnapshot SCSubtitle::conflictSnapshot() const {
-    ConflictSnapshot snapshot;
-    snapshot.lines.reserve(std::size_t(subtitleLinesArray_.size()));
-    snapshot.times.reserve(std::size_t(subtitleLinesArray_.size()));
-    for (const auto& line : subtitleLinesArray_) {
-        snapshot.lines.push_back(line);
-        snapshot.times.push_back(
-            {line->userStartTimeDouble(), line->userEndTimeDouble(), line->isExcluded()});
-    }
-    return snapshot;
-}
-
-void SCSubtitle::applyConflicts(const ConflictSnapshot& snapshot,
-                                const TimeConflicts::Result& result) {
-    // Lines are addressed themselves, not by position, so a list changed
-    // since the snapshot cannot put marks on the wrong lines.
-    std::vector<SCSubtitleLinePtr> lines;
-    lines.reserve(snapshot.lines.size());
-    for (const auto& weakLine : snapshot.lines) lines.push_back(weakLine.lock());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i]) continue;
-        lines[i]->setTimeConflict(QString());
-        lines[i]->setEndOverlap(result.lines[i].endOverlap);
-        lines[i]->setStartOverlap(result.lines[i].startOverlap);
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] && !result.lines[i].mark.isEmpty())
-            lines[i]->setTimeConflict(result.lines[i].mark);
-    setTimeConflictsCount(result.count);
-}
-
 void SCSubtitle::findTimeConflicts() {
     if (!platform::MainQueue::isMainThread()) {
         onMainThread([](SCSubtitle& s) { s.findTimeConflicts(); }, true);
         return;
     }
-    const ConflictSnapshot snapshot = conflictSnapshot();
-    applyConflicts(snapshot, TimeConflicts::search(snapshot.times));
+    const ConflictSnapshot snapshot(subtitleLinesArray_);
+    setTimeConflictsCount(snapshot.apply(TimeConflicts::search(snapshot.times())));
 }
 
 void SCSubtitle::fixTimeConflicts() {
     // The marks shown may be older than the times (a shift or a stretch does
     // not search): the repair works from a search of the times as they are.
-    const TimeConflicts::Result found = TimeConflicts::search(conflictSnapshot().times);
+    const TimeConflicts::Result found =
+        TimeConflicts::search(ConflictSnapshot(subtitleLinesArray_).times());
     std::vector<TimeConflicts::RepairLine> repair;
     repair.reserve(std::size_t(subtitleLinesArray_.size()));
     for (qsizetype i = 0; i < subtitleLinesArray_.size(); ++i) {

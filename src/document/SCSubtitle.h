@@ -233,13 +233,6 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     void onMainThread(std::function<void(SCSubtitle&)> block, bool queued = false);
     void publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles, KeptEvents events);
     void queueConflictSearch();
-    // The lines of a search with their times as copied on the main thread.
-    struct ConflictSnapshot {
-        std::vector<std::weak_ptr<SCSubtitleLine>> lines;
-        std::vector<TimeConflicts::Input> times;
-    };
-    ConflictSnapshot conflictSnapshot() const;
-    void applyConflicts(const ConflictSnapshot& snapshot, const TimeConflicts::Result& result);
     void takeImageLine(const platform::Notification& notification);
     void appendLines(const SCSubtitleLineList& lines);
     void finishImageIntake();

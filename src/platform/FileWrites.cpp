@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -119,19 +118,6 @@ QString FileWrites::reason(int error) {
 void FileWrites::setOverrides(const Overrides& replacement) {
     std::lock_guard lock(overridesMutex());
     overrides() = replacement;
-}
-
-QString FileWrites::openFailureReason(const QSaveFile& file) {
-    const QByteArray native = QFile::encodeName(file.fileName());
-    if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
-        return reason(errno);
-    return file.errorString();
-}
-
-std::optional<QString> FileWrites::syncAndCommit(QSaveFile& file) {
-    if (auto failure = sync(file.handle())) return failure;
-    if (!file.commit()) return file.errorString();
-    return std::nullopt;
 }
 
 }  // namespace platform

@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-class QSaveFile;
-
 namespace platform {
 
 // Writing to files with the system's own calls, so that a failure keeps the
@@ -38,16 +36,6 @@ class FileWrites {
     // first one that fails. The trial file is removed. None when every step
     // works now.
     static std::optional<QString> whyNotReplaceable(const QString& file, qint64 size);
-
-    // Why a QSaveFile could not be opened, in the system's words: QSaveFile
-    // calls an existing file it may not replace "not writable", whatever the
-    // cause (a read-only file system, say).
-    static QString openFailureReason(const QSaveFile& file);
-
-    // Puts an open QSaveFile's bytes, written through its descriptor, on the
-    // disk, then lets the new file take the old one's place. None when done,
-    // else why not.
-    static std::optional<QString> syncAndCommit(QSaveFile& file);
 
     // The system's text for an error number.
     static QString reason(int error);
