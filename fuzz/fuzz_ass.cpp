@@ -1,7 +1,8 @@
 // ASS and SSA sections, script information, style lines and event lines. What
 // is read is written again and read back: every written style and event must
-// give back each of its fields as written, and every other event (a comment)
-// must come back in its place as it was written.
+// give back each of its fields as written, and every other event (a comment,
+// a dialogue line without text) must come back in its place as it was
+// written. Every record is written in the usual "Key: value" form.
 #include "FuzzSupport.h"
 #include "common/TimeTexts.h"
 #include "document/ASSFormat.h"
@@ -80,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto values = readStyle(script->styleFormat, style, header))
             document.styleLines.append(writtenStyle(*values));
     }
-    std::vector<AssEvent> events;
     for (const QString& event : script->eventLines) {
-        const auto fields = ASSFormat::eventFields(script->eventFormat, event);
+        auto fields = ASSFormat::eventFields(script->eventFormat, event);
+        // A dialogue line without text is kept as an event, as the document
+        // keeps it.
+        if (fields && fields->value(QStringLiteral("Text")).isEmpty()) fields.reset();
         if (!fields) {
             if (auto other = ASSFormat::otherEvent(script->eventFormat, event)) {
                 other->linesBefore = qsizetype(document.events.size());
@@ -104,6 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         document.events.push_back(record);
     }
     const QString written = ASSFormat::documentText(document);
+    // Whatever form the file had ("Key:value", "Dialogue:0,…", a comment
+    // before a Format line), the writer writes the usual one.
+    for (const QString& line : SRTFormat::linesOfFileText(written)) {
+        if (ASSFormat::isSectionHeader(line) || line.startsWith(u"Style: ") ||
+            line.startsWith(u"Format: "))
+            continue;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon <= 0 || line.mid(colon, 2) != u": ")
+            if (!document.keptSections.join(u'\n').contains(line) &&
+                std::none_of(
+                    document.otherEvents.cbegin(), document.otherEvents.cend(),
+                    [&line](const AssOtherEvent& e) { return !e.event && e.line == line; }))
+                fuzzsupport::fail("a line is not written as \"Key: value\"");
+    }
     QString again;
     const auto reread = ASSFormat::read(SRTFormat::linesOfFileText(written), again);
     if (!reread) fuzzsupport::fail("a written script does not read");

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // save writes; from the next save on the text stays.
         const auto& kept = first->keptEvents();
         if (exportType != subtitleTypes::ass ||
-            std::none_of(kept.cbegin(), kept.cend(), [](const auto& e) { return !e.event; }))
+            std::none_of(kept.begin(), kept.end(), [](const auto& e) { return !e.event; }))
             fuzzsupport::fail("a saved file reopens to another text");
         const QString again = second->documentText();
         const QString secondPath = folder->filePath(QStringLiteral("again.ass"));

@@ -25,7 +25,9 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     content.scriptInfo = script->scriptInfo;
     content.keptSections = script->keptSections;
 
-    if (!textOnly) {
+    // A script without a styles section gets the one default style, as an
+    // SRT document does; its lines keep the style names they carry.
+    if (!textOnly && script->hasStyles) {
         SCStyleList styles;
         for (const QString& styleLine : script->styleLines) {
             auto style = std::make_shared<SCStyle>();
@@ -39,8 +41,8 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     }
 
     // Detached here, once: the threads then each move out their own events.
-    // An event that is no dialogue line is put back for the search below;
-    // only such events are counted, so a file without any pays nothing.
+    // An event that gives no line is put back for the search below; only
+    // such events are counted, so a file without any pays nothing.
     QString* events = script->eventLines.data();
     const QString& format = script->eventFormat;
     std::atomic<std::size_t> unread = 0;
@@ -49,36 +51,42 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
                                    QString event = std::move(events[i]);
                                    const resultTypes result =
                                        line.intitializeWithFormatString(format, event);
-                                   if (result != resultTypes::ok) {
+                                   if (!line.isKeptAfterRead(result)) {
                                        events[i] = std::move(event);
                                        unread.fetch_add(1, std::memory_order_relaxed);
                                    }
                                    return result;
                                });
+    qsizetype unreadDialogue = 0;
     if (unread.load() > 0)
-        content.otherEvents = otherEvents(script->eventLines, format, content.lines);
+        content.keptEvents = keptEvents(script->eventLines, format, content.lines, unreadDialogue);
+    // Dialogue lines with text of which not one reads (their times, say) are
+    // no empty script: the file is no subtitle as read.
+    if (content.lines.isEmpty() && unreadDialogue > 0) content.keepsEmpty = false;
     return content;
 }
 
-std::vector<AssOtherEvent> ASSDocumentFormat::otherEvents(const QStringList& events,
-                                                          const QString& format,
-                                                          const SCSubtitleLineList& kept) {
-    // The kept lines are in file order with their positions as numbers, so
-    // one walk tells how many stand before each event.
-    std::vector<AssOtherEvent> others;
+KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QString& format,
+                                         const SCSubtitleLineList& lines,
+                                         qsizetype& unreadDialogue) {
+    // The lines are in file order with their positions as numbers, so one
+    // walk tells how many stand before each event.
+    std::vector<AssOtherEvent> kept;
     qsizetype before = 0;
     for (qsizetype i = 0; i < events.size(); ++i) {
-        if (before < kept.size() && kept[before]->originalIndex() == i) {
+        if (before < lines.size() && lines[before]->originalIndex() == i) {
             ++before;
             continue;
         }
-        if (events[i].isNull()) continue;  // a dialogue line the load drops
         if (auto other = ASSFormat::otherEvent(format, events[i])) {
             other->linesBefore = before;
-            others.push_back(std::move(*other));
+            kept.push_back(std::move(*other));
+        } else if (const auto fields = ASSFormat::eventFields(format, events[i]);
+                   fields && !fields->value(QStringLiteral("Text")).isEmpty()) {
+            ++unreadDialogue;
         }
     }
-    return others;
+    return KeptEvents(std::move(kept));
 }
 
 void ASSDocumentFormat::takeText(SCSubtitleLine& line, const SCSubtitleLine& reread) const {
@@ -98,21 +106,15 @@ bool ASSDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
     const auto& lines = subtitle.subtitleLinesArray();
     // The events that are no lines go before the line they stood before in
     // the file (also one that is left out), the rest after the last line.
-    const auto& others = subtitle.keptEvents();
-    const auto othersFrom = [&others](std::size_t line) {
-        return std::partition_point(others.cbegin(), others.cend(), [line](const auto& other) {
-            return std::size_t(other.linesBefore) < line;
-        });
-    };
+    const KeptEvents& others = subtitle.keptEvents();
     const bool events = ParallelTextPieces::run(
         std::size_t(lines.size()),
-        [&lines, &eventCommas, &others, &othersFrom](QString& text, std::size_t first,
-                                                     std::size_t end) {
+        [&lines, &eventCommas, &others](QString& text, std::size_t first, std::size_t end) {
             text.reserve(qsizetype(end - first) * 96);
             bool commas = false;
-            auto other = othersFrom(first);
+            auto other = others.from(first);
             for (std::size_t i = first; i < end; ++i) {
-                for (; other != others.cend() && std::size_t(other->linesBefore) <= i; ++other)
+                for (; other != others.end() && std::size_t(other->linesBefore) <= i; ++other)
                     if (ASSFormat::appendOtherEvent(text, *other)) commas = true;
                 const auto& line = lines[qsizetype(i)];
                 if (!line->isExcluded() && ASSFormat::appendDialogue(text, line->assEvent()))
@@ -122,7 +124,7 @@ bool ASSDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
         },
         sink);
     QString last;
-    for (auto other = othersFrom(std::size_t(lines.size())); other != others.cend(); ++other)
+    for (auto other = others.from(std::size_t(lines.size())); other != others.end(); ++other)
         if (ASSFormat::appendOtherEvent(last, *other)) eventCommas = true;
     if (styleCommas || eventCommas) notes.commasReplaced = true;
     if (!events || (!last.isEmpty() && !sink(std::move(last)))) return false;
@@ -133,28 +135,8 @@ bool ASSDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
 
 std::optional<DocumentFailure::KeptEvent> ASSDocumentFormat::keptEventWriting(
     const SCSubtitle& subtitle, const QString& text, qint64 textLine) const {
-    const QStringView wanted = lineOfText(text, textLine);
-    const auto& others = subtitle.keptEvents();
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        QString written;
-        ASSFormat::appendOtherEvent(written, others[i]);
-        written.chop(1);
-        if (written != wanted) continue;
-        // Named by the line of the table it follows, and among the events
-        // in that place when there are several (a karaoke file's templates).
-        const qsizetype place = others[i].linesBefore;
-        const auto samePlace = [place](const AssOtherEvent& other) {
-            return other.linesBefore == place;
-        };
-        const auto first = std::find_if(others.cbegin(), others.cend(), samePlace);
-        DocumentFailure::KeptEvent found;
-        found.keyword = others[i].keyword;
-        found.afterLine = std::min(place, subtitle.subtitleLinesArray().size());
-        found.number = qint64(i) - (first - others.cbegin()) + 1;
-        found.inPlace = std::count_if(others.cbegin(), others.cend(), samePlace);
-        return found;
-    }
-    return std::nullopt;
+    return subtitle.keptEvents().writing(lineOfText(text, textLine),
+                                         subtitle.subtitleLinesArray().size());
 }
 
 QString ASSDocumentFormat::writtenLine(const SCSubtitleLine& line) const {

@@ -18,9 +18,10 @@ class ASSDocumentFormat : public DocumentFormat {
     QString writtenLine(const SCSubtitleLine& line) const override;
 
   private:
-    // The events of the events block that are no dialogue lines, each with
-    // the number of kept lines before it; `events` holds the lines the parse
-    // did not take.
-    static std::vector<AssOtherEvent> otherEvents(const QStringList& events, const QString& format,
-                                                  const SCSubtitleLineList& kept);
+    // The events of the events block kept without being lines, each with the
+    // number of lines before it; `events` holds the lines the parse did not
+    // take. `unreadDialogue` counts the dialogue lines with text that are
+    // neither (their times do not read).
+    static KeptEvents keptEvents(const QStringList& events, const QString& format,
+                                 const SCSubtitleLineList& lines, qsizetype& unreadDialogue);
 };

@@ -95,6 +95,46 @@ bool isOtherEventType(QStringView keyword) {
     return false;
 }
 
+// The position of the first character after `from` that is no blank.
+qsizetype afterBlanks(QStringView line, qsizetype from = 0) {
+    while (from < line.size() && line[from].isSpace()) ++from;
+    return from;
+}
+
+// What follows "keyword:" at the start of a record line (after blanks), the
+// blanks after the colon not part of it; none when the line is no such
+// record. Tools write "Dialogue:0,…" as often as "Dialogue: 0,…".
+std::optional<QStringView> recordBody(QStringView line, QLatin1String keyword) {
+    qsizetype colon = 0;
+    if (leadingKeyword(line, colon) != keyword) return std::nullopt;
+    return line.mid(afterBlanks(line, colon + 1));
+}
+
+// The names of a Format line: the record "Format:", or a line that holds
+// "Format: " once, whatever stands before it.
+std::optional<QStringList> formatNames(const QString& formatLine) {
+    if (const auto body = recordBody(formatLine, QLatin1String("Format")))
+        return body->toString().split(u',');
+    const QStringList format = formatLine.split(QStringLiteral("Format: "));
+    if (format.size() != 2) return std::nullopt;
+    return format[1].split(u',');
+}
+
+// The fields of a dialogue line, from its first field on. Only the first
+// "Dialogue: " of a line that does not begin with the record counts: a text
+// may quote "Dialogue: " itself, and a comment stays a comment whatever it
+// holds.
+std::optional<QStringView> dialogueBody(QStringView line) {
+    if (ASSFormat::isCommentLine(line)) return std::nullopt;
+    if (const auto body = recordBody(line, QLatin1String("Dialogue"))) return body;
+    const QLatin1String prefix("Dialogue: ");
+    const qsizetype at = line.indexOf(prefix);
+    if (at < 0 || line.left(at).contains(QLatin1String("Comment: "))) return std::nullopt;
+    qsizetype colon = 0;
+    if (at > 0 && isOtherEventType(leadingKeyword(line, colon))) return std::nullopt;
+    return line.mid(at + prefix.size());
+}
+
 // The values of an event's fields for `names` Format names: split at ",",
 // the last name taking the rest of the line, commas included.
 QList<QStringView> valuesOf(QStringView body, qsizetype names) {
@@ -112,9 +152,24 @@ QHash<QString, QString> pairedFields(const QStringList& names, QStringView body)
     const QList<QStringView> values = valuesOf(body, names.size());
     QHash<QString, QString> fields;
     const qsizetype paired = std::min(names.size(), values.size());
-    for (qsizetype i = 0; i < paired; ++i)
-        fields.insert(names[i].trimmed(), values[i].trimmed().toString());
+    for (qsizetype i = 0; i < paired; ++i) {
+        QString name = names[i].trimmed();
+        // Older scripts name the speaker field so.
+        if (name == u"Actor") name = QStringLiteral("Name");
+        fields.insert(name, values[i].trimmed().toString());
+    }
     return fields;
+}
+
+// The style Format line of a styles section that has none: the fields its
+// header stands for (SSA's "[V4 Styles]" or ASS's "[V4+ Styles]").
+QString usualStyleFormat(const QString& header) {
+    if (header.trimmed().startsWith(QLatin1String("[V4+"), Qt::CaseInsensitive))
+        return SCStyle::assStyleFormatString();
+    return QStringLiteral(
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, TertiaryColour, "
+        "BackColour, Bold, Italic, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, "
+        "MarginV, AlphaLevel, Encoding");
 }
 
 }  // namespace
@@ -124,35 +179,73 @@ bool ASSFormat::isSectionHeader(const QString& line) {
     return trimmed.size() >= 2 && trimmed.startsWith(u'[') && trimmed.endsWith(u']');
 }
 
+bool ASSFormat::isCommentLine(QStringView line) {
+    const qsizetype first = afterBlanks(line);
+    return first < line.size() && (line[first] == u';' || line[first] == u'!');
+}
+
 std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& lines,
                                                            QString& styleHeader) {
+    // The known headers up to the events header: each at most once, in the
+    // order script information, styles, events.
     std::vector<std::pair<Header, qsizetype>> hits;
-    for (qsizetype i = 0; i < lines.size() && hits.size() < 3; ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto header = headerOf(lines[i]);
         if (!header) continue;
         if (*header == Header::styles) styleHeader = lines[i];
+        if (!hits.empty() && *header <= hits.back().first) return std::nullopt;
         hits.emplace_back(*header, i);
+        if (*header == Header::events) break;
     }
-    if (hits.size() != 3 || hits[0].first != Header::scriptInfo ||
-        hits[1].first != Header::styles || hits[2].first != Header::events)
-        return std::nullopt;
+    if (hits.empty() || hits.back().first != Header::events) return std::nullopt;
+    const qsizetype eventsAt = hits.back().second;
+    const auto seen = [&hits](Header kind) {
+        return std::any_of(hits.cbegin(), hits.cend(),
+                           [kind](const auto& hit) { return hit.first == kind; });
+    };
+    // A script-information or styles section after the events is one out
+    // of order; a section met again there is kept as it stands.
+    for (qsizetype i = eventsAt + 1; i < lines.size(); ++i) {
+        const auto header = headerOf(lines[i]);
+        if (header && *header != Header::events && !seen(*header)) {
+            if (*header == Header::styles) styleHeader = lines[i];
+            return std::nullopt;
+        }
+    }
 
     // Each known block runs from its header to the next section header of
-    // any kind; every other section, wherever it stands after the script
-    // information, is kept whole (embedded fonts are thousands of lines that
-    // are neither styles nor events).
+    // any kind; every other section, wherever it stands after the first
+    // header, is kept whole (embedded fonts are thousands of lines that are
+    // neither styles nor events). Without a script-information header, the
+    // lines before the first header are the script information; with one,
+    // the lines before it are not read.
     Sections sections;
-    QStringList* blocks[] = {&sections.scriptInfo, &sections.styles, &sections.events};
-    std::size_t next = 0;
+    qsizetype from = hits.front().second;
     QStringList* current = nullptr;
-    for (qsizetype i = hits[0].second; i < lines.size(); ++i) {
-        if (isSectionHeader(lines[i]) || (next < hits.size() && i == hits[next].second)) {
-            if (next < hits.size() && i == hits[next].second) {
-                current = blocks[next++];
-            } else {
-                sections.kept.append(QStringList());
-                current = &sections.kept.last();
+    if (hits.front().first != Header::scriptInfo) {
+        from = 0;
+        while (from < lines.size() && !isSectionHeader(lines[from]) && !headerOf(lines[from]))
+            ++from;
+        sections.scriptInfo = lines.mid(0, from);
+    }
+    std::size_t next = 0;
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        const bool known = next < hits.size() && i == hits[next].second;
+        if (known) {
+            const Header kind = hits[next++].first;
+            if (kind == Header::scriptInfo) {
+                current = &sections.scriptInfo;
+                continue;  // the header holds no entry
             }
+            if (kind == Header::styles) {
+                sections.styles.emplace();
+                current = &*sections.styles;
+            } else {
+                current = &sections.events;
+            }
+        } else if (isSectionHeader(lines[i])) {
+            sections.kept.append(QStringList());
+            current = &sections.kept.last();
         }
         current->append(lines[i]);
     }
@@ -161,11 +254,14 @@ std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& li
 
 QMap<QString, QString> ASSFormat::scriptInfoOf(const QStringList& block) {
     QMap<QString, QString> info;
-    const QString separator = QStringLiteral(": ");
     for (const QString& line : block) {
-        if (!line.contains(separator) || line.startsWith(u';')) continue;
-        const QStringList pieces = line.split(separator);
-        if (pieces.size() == 2) info.insert(pieces[0], pieces[1]);
+        const qsizetype first = afterBlanks(line);
+        if (first == line.size() || line[first] == u';') continue;
+        const qsizetype colon = line.indexOf(u':', first);
+        if (colon < 0) continue;
+        const QString key = line.mid(first, colon - first).trimmed();
+        if (key.isEmpty()) continue;
+        info.insert(key, line.mid(afterBlanks(line, colon + 1)));
     }
     if (!info.contains(QStringLiteral("ScriptType")))
         info.insert(QStringLiteral("ScriptType"), QStringLiteral("v4.00+"));
@@ -174,21 +270,13 @@ QMap<QString, QString> ASSFormat::scriptInfoOf(const QStringList& block) {
 
 std::optional<QHash<QString, QString>> ASSFormat::eventFields(const QString& formatLine,
                                                               const QString& dialogueLine) {
-    QString event = dialogueLine;
+    const auto names = formatNames(formatLine);
+    if (!names) return std::nullopt;
+    const auto body = dialogueBody(dialogueLine);
+    if (!body) return std::nullopt;
+    QString event = body->toString();
     event.replace(QLatin1String("\\N"), QLatin1String("\n"));
-    const QStringList format = formatLine.split(QStringLiteral("Format: "));
-    if (format.size() != 2) return std::nullopt;
-    // Only the first event prefix of the line counts: a text may quote
-    // "Dialogue: " itself, and a comment stays a comment whatever it holds.
-    const QLatin1String prefix("Dialogue: ");
-    const qsizetype at = event.indexOf(prefix);
-    if (at < 0 || QStringView(event).left(at).contains(QLatin1String("Comment: ")))
-        return std::nullopt;
-    qsizetype colon = 0;
-    if (at > 0 && isOtherEventType(leadingKeyword(event, colon))) return std::nullopt;
-
-    QHash<QString, QString> fields =
-        pairedFields(format[1].split(u','), QStringView(event).mid(at + prefix.size()));
+    QHash<QString, QString> fields = pairedFields(*names, event);
     if (auto text = fields.find(QStringLiteral("Text")); text != fields.end())
         *text = withoutBlankGuards(*text);
     return fields;
@@ -198,26 +286,34 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
                                                    const QString& eventLine) {
     qsizetype colon = 0;
     const QStringView keyword = leadingKeyword(eventLine, colon);
-    if (keyword.isEmpty() || keyword == u"Dialogue" || keyword == u"Format") return std::nullopt;
+    if (keyword.isEmpty() || keyword == u"Format") return std::nullopt;
+    const bool dialogue = keyword == u"Dialogue";
+    const auto format = formatNames(formatLine);
+    if (dialogue && !format) return std::nullopt;
     AssOtherEvent other;
     other.keyword = keyword.toString();
     other.line = eventLine;
-    const QStringList format = formatLine.split(QStringLiteral("Format: "));
-    const QStringView body = QStringView(eventLine).mid(colon + 1);
-    if (format.size() != 2 || !body.startsWith(u' ')) return other;
+    if (!format) return other;
+    const QStringList& names = *format;
+    const QStringView body = QStringView(eventLine).mid(afterBlanks(eventLine, colon + 1));
 
     // The fields as a dialogue line's are read...
-    const QStringList names = format[1].split(u',');
-    QString converted = body.mid(1).toString();
+    QString converted = body.toString();
     converted.replace(QLatin1String("\\N"), QLatin1String("\n"));
     const QHash<QString, QString> fields = pairedFields(names, converted);
+    // A dialogue line with text is a line of the document, not an event.
+    if (dialogue && !withoutBlankGuards(fields.value(QStringLiteral("Text"))).isEmpty())
+        return std::nullopt;
     const auto field = [&fields](const char* name, const QString& fallback) {
         return fields.value(QLatin1String(name), fallback);
     };
     const QString zero = assTimeStringFromDoubleTime(0);
     const auto start = doubleTimeFromStringTime(eventTimeText(field("Start", zero)));
     const auto end = doubleTimeFromStringTime(eventTimeText(field("End", zero)));
-    if (!start || !end) return other;
+    // A comment whose times do not read is kept as read; a dialogue line
+    // without text or times is not, as read under the Format line a save
+    // writes its fields would mean something else.
+    if (!start || !end) return dialogue ? std::nullopt : std::optional(other);
     const QString fallbackName = QStringLiteral("Default");
     AssEvent event{eventInteger(field("Layer", {})),
                    *start,
@@ -231,7 +327,7 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
                    {}};
     // ... but the text stays as it stands: a template or an original line
     // is written back to the character.
-    const QList<QStringView> values = valuesOf(body.mid(1), names.size());
+    const QList<QStringView> values = valuesOf(body, names.size());
     for (qsizetype i = std::min(names.size(), values.size()) - 1; i >= 0; --i) {
         if (names[i].trimmed() == u"Text") {
             event.text = values[i].toString();
@@ -268,21 +364,30 @@ std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styl
     const auto sections = findSections(lines, styleHeader);
     if (!sections) return std::nullopt;
     AssScript script;
-    // Not the header line: "[Script Info]: x" would come back as an entry
-    // whose line holds the header text, and the saved file would not read.
-    script.scriptInfo = scriptInfoOf(sections->scriptInfo.mid(1));
-    script.styleHeader = sections->styles.value(0);
-    script.styleFormat = sections->styles.value(1);
-    script.styleLines = sections->styles.mid(2);
-    script.eventFormat = sections->events.value(1);
-    script.eventLines = sections->events.mid(2);
-    // Only "Style:" lines are styles: a blank line or a stray text in the
-    // block gives none.
-    script.styleLines.removeIf([](const QString& line) {
-        qsizetype first = 0;
-        while (first < line.size() && line[first].isSpace()) ++first;
-        return !QStringView(line).mid(first).startsWith(QLatin1String("Style:"));
-    });
+    script.scriptInfo = scriptInfoOf(sections->scriptInfo);
+    // A block's Format line is the line that begins with "Format:", wherever
+    // it stands; a comment line (a note under the header) is none.
+    const auto isFormatLine = [](const QString& line) {
+        return recordBody(line, QLatin1String("Format")).has_value();
+    };
+    if (sections->styles) {
+        const QStringList& styles = *sections->styles;
+        script.hasStyles = true;
+        script.styleHeader = styles.value(0);
+        const auto format = std::find_if(styles.cbegin() + 1, styles.cend(), isFormatLine);
+        script.styleFormat =
+            format != styles.cend() ? *format : usualStyleFormat(script.styleHeader);
+        // Only "Style:" lines are styles: a blank line, a comment or a stray
+        // text in the block gives none.
+        for (auto line = styles.cbegin() + 1; line != styles.cend(); ++line)
+            if (recordBody(*line, QLatin1String("Style"))) script.styleLines.append(*line);
+    }
+    const QStringList& events = sections->events;
+    const auto format = std::find_if(events.cbegin() + 1, events.cend(), isFormatLine);
+    script.eventFormat = format != events.cend() ? *format : eventFormatLine();
+    script.eventLines.reserve(events.size());
+    for (auto line = events.cbegin() + 1; line != events.cend(); ++line)
+        if (line != format && !isCommentLine(*line)) script.eventLines.append(*line);
     for (const QStringList& section : sections->kept)
         script.keptSections.append(section.join(u'\n'));
     return script;
@@ -358,8 +463,13 @@ bool ASSFormat::appendOtherEvent(QString& text, const AssOtherEvent& other) {
         text += u'\n';
         return false;
     }
-    return appendEvent(text, QString(other.keyword + QLatin1String(": ")), *other.event,
-                       other.event->text);
+    const QString prefix = other.keyword + QLatin1String(": ");
+    if (other.event->start >= 0 && other.event->end >= 0)
+        return appendEvent(text, prefix, *other.event, other.event->text);
+    AssEvent atZero = *other.event;
+    atZero.start = std::max(atZero.start, 0.0);
+    atZero.end = std::max(atZero.end, 0.0);
+    return appendEvent(text, prefix, atZero, atZero.text);
 }
 
 bool ASSFormat::appendEvent(QString& text, QStringView prefix, const AssEvent& event,

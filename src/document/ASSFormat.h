@@ -12,12 +12,14 @@
 // document reads and writes it.
 class ASSFormat {
   public:
-    // The three known blocks of a file, each starting with its header line
-    // and ending before the next section header, and every other section
-    // after the script information, header first.
+    // The blocks of a file: the script information (the lines after its
+    // header, or, in a file without one, the lines before the first section
+    // header), the styles and the events blocks, each starting with its
+    // header line and ending before the next section header, and every
+    // other section after the first header, header first.
     struct Sections {
         QStringList scriptInfo;
-        QStringList styles;
+        std::optional<QStringList> styles;  // none: the file has no styles section
         QStringList events;
         QList<QStringList> kept;
     };
@@ -25,33 +27,50 @@ class ASSFormat {
     // A line "[...]" (blanks around it allowed): it starts a section.
     static bool isSectionHeader(const QString& line);
 
+    // A line of the styles or events section whose first character after
+    // blanks is ";" or "!": a comment, skipped wherever it stands.
+    static bool isCommentLine(QStringView line);
+
     // Finds the "Script Info]", "Styles]" and "Events]" headers in any case,
-    // in lines that begin with "[" (after blanks); stops at the third. `styleHeader` receives every
-    // styles header met, whole, even when the check then fails. No value unless exactly these three
-    // were found in this order.
+    // in lines that begin with "[" (after blanks). Only the events section
+    // is needed; the others, where present, come before it in this order,
+    // once. `styleHeader` receives every styles header met, whole, even when
+    // the check then fails. No value without an events section, with a
+    // section repeated before it, or out of order.
     static std::optional<Sections> findSections(const QStringList& lines, QString& styleHeader);
 
-    // The script-information entries "key: value" of a block ("ScriptType"
-    // defaults to "v4.00+"); comment lines and lines with a second ": " skipped.
+    // The script-information entries of a block: a line is split at its
+    // first colon, the key trimmed, the blanks after the colon not part of
+    // the value (so "Title: Movie: The Sequel" and "PlayResX:704" are both
+    // read); lines whose first character after blanks is ";", and lines
+    // without a colon or a key, are skipped. "ScriptType" defaults to
+    // "v4.00+".
     static QMap<QString, QString> scriptInfoOf(const QStringList& block);
 
     // The fields of one event line paired by position with the names of the
     // events Format line ("\N" read as a line feed; the last name keeps the
     // rest of the line, commas included; names and values trimmed; only
-    // positions with both a name and a value). No value when the lines are
-    // not a "Format: " line and a "Dialogue: " line.
+    // positions with both a name and a value; "Actor", as older scripts call
+    // the speaker, read as "Name"). No value when the lines are not a Format
+    // line and a dialogue line: lines that begin (after blanks) with
+    // "Format:" and "Dialogue:", blanks after the colon or not, or, failing
+    // that, that hold "Format: " once and "Dialogue: " (read from there on,
+    // unless a "Comment: " or another event's keyword stands before it).
+    // A comment line (";" or "!") is no dialogue line.
     static std::optional<QHash<QString, QString>> eventFields(const QString& formatLine,
                                                               const QString& dialogueLine);
 
-    // An event line that is no dialogue line: one that begins (after blanks)
-    // with a keyword of letters and a colon other than "Dialogue" and
-    // "Format": "Comment:", or SSA's "Picture:", "Sound:", "Movie:" and
-    // "Command:". Its fields are paired with the Format line's names as
-    // `eventFields` pairs a dialogue line's and take a new line's value where
-    // it has none; its Text is the value as it stands on the line, not
-    // trimmed and with "\N" as it is. Without a Format line, or with a time
-    // that does not read, it keeps only its line. No value for any other
-    // line. The caller sets its place.
+    // An event line that is no line of the document: one that begins (after
+    // blanks) with a keyword of letters and a colon other than "Format":
+    // "Comment:", SSA's "Picture:", "Sound:", "Movie:" and "Command:", and a
+    // "Dialogue:" whose text is empty (a line timed and not yet translated).
+    // Its fields are paired with the Format line's names as `eventFields`
+    // pairs a dialogue line's and take a new line's value where it has none;
+    // its Text is the value as it stands on the line, not trimmed and with
+    // "\N" as it is. Without a Format line, or with a time that does not
+    // read, it keeps only its line. No value for any other line: a dialogue
+    // line with text, or one whose times do not read. The caller sets its
+    // place.
     static std::optional<AssOtherEvent> otherEvent(const QString& formatLine,
                                                    const QString& eventLine);
 
@@ -62,8 +81,10 @@ class ASSFormat {
     static qint64 eventInteger(const QString& value);
 
     // The script of a file's lines: the sections found by `findSections`,
-    // each block's Format line (its second line) and the records after it.
-    // No value when the section check fails; `styleHeader` as there.
+    // each block's Format line (its first line that begins with "Format:",
+    // or the usual one of its kind where it has none), its Style lines and
+    // its other lines, comment lines left out. No value when the section
+    // check fails; `styleHeader` as there.
     static std::optional<AssScript> read(const QStringList& lines, QString& styleHeader);
 
     // The ten event fields in the order every written event line has.
@@ -85,6 +106,7 @@ class ASSFormat {
     static bool appendDialogue(QString& text, const AssEvent& event);
     // An other event with its own keyword and the ten fields, its Text as it
     // is; one that has no fields as its line was read.
+    // A time that a backward change has put below 0 is written as 0.
     static bool appendOtherEvent(QString& text, const AssOtherEvent& event);
     static void appendKeptSections(QString& text, const QStringList& sections);
 

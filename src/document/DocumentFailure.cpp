@@ -42,3 +42,24 @@ QString DocumentFailure::description() const {
     if (!detail.isEmpty()) text += QStringLiteral(": ") + detail;
     return text;
 }
+
+std::optional<DocumentFailure> DocumentFailure::changedFile(Counts document, Counts file) {
+    const bool linesDiffer = document.lines > 0 && file.lines != document.lines;
+    const bool eventsDiffer =
+        (document.lines > 0 || document.events > 0) && file.events != document.events;
+    if (!linesDiffer && !eventsDiffer) return std::nullopt;
+    DocumentFailure failure;
+    failure.kind = Kind::changedFile;
+    failure.linesInFile = file.lines;
+    failure.linesInDocument = document.lines;
+    failure.eventsInFile = file.events;
+    failure.eventsInDocument = document.events;
+    failure.detail = QStringLiteral("lines in the file: %1, in the document: %2")
+                         .arg(file.lines)
+                         .arg(document.lines);
+    if (eventsDiffer)
+        failure.detail += QStringLiteral("; kept events in the file: %1, in the document: %2")
+                              .arg(file.events)
+                              .arg(document.events);
+    return failure;
+}

@@ -19,7 +19,7 @@ struct DocumentFailure {
         unwritable,      // the target cannot be written (folder, permission, disk full)
         unencodable,     // the export encoding cannot hold the text
         toolFailed,      // a tool could not do its part; `detail` says why
-        changedFile,     // a re-read found another number of lines than the document's
+        changedFile,     // a re-read found another number of lines or kept events
     };
 
     Kind kind = Kind::none;
@@ -35,6 +35,9 @@ struct DocumentFailure {
     // the lines of the document.
     qint64 linesInFile = 0;
     qint64 linesInDocument = 0;
+    // And the events kept beside the lines (comments, empty lines) there.
+    qint64 eventsInFile = 0;
+    qint64 eventsInDocument = 0;
     // For such a text in an event that the document keeps but does not show
     // (a comment): its keyword, the document's line it follows (0: it stands
     // before line 1) and which of the events in that place it is (from 1).
@@ -47,6 +50,17 @@ struct DocumentFailure {
     std::optional<KeptEvent> keptEvent = std::nullopt;
 
     explicit operator bool() const { return kind != Kind::none; }
+
+    // The lines and kept events of a document, or of its file as read again.
+    struct Counts {
+        qint64 lines = 0;
+        qint64 events = 0;
+    };
+    // The failure of a re-read whose file holds another number of lines than
+    // the document (when it has any) or of kept events (when it has lines or
+    // kept events): the document's pairing by position would put texts or
+    // times on others. None when they match.
+    static std::optional<DocumentFailure> changedFile(Counts document, Counts file);
 
     // A short lower-case name of the kind: "missing file", "undecodable", ...
     static QString kindName(Kind kind);

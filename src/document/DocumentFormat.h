@@ -10,6 +10,7 @@
 
 #include "common/SubtitleTypes.h"
 #include "document/DocumentFailure.h"
+#include "document/KeptEvents.h"
 #include "document/SCSubtitleLine.h"
 #include "document/SubtitleRecords.h"
 
@@ -32,8 +33,8 @@ struct DocumentContent {
     std::optional<SCStyleList> styles;  // none: the document's one default style
     SCSubtitleLineList lines;
     QStringList keptSections;
-    // The events that are no dialogue lines, in file order (ASS only).
-    std::vector<AssOtherEvent> otherEvents;
+    // The events kept without being lines, in file order (ASS only).
+    KeptEvents keptEvents;
 };
 
 // A text format as the document uses it: reading a file's lines into lines

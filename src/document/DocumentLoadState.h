@@ -11,8 +11,8 @@
 
 // The part of a document that a load or re-read writes on its own thread
 // while the main thread (the views) reads it: one mutex guards the texts,
-// which are handed out as copies, and the validity flag and the line count
-// are atomic, so any thread may read any of them at any time.
+// which are handed out as copies, and the validity flag and the counts of
+// lines and kept events are atomic, so any thread may read any of them at any time.
 class DocumentLoadState {
   public:
     QUrl fileURL() const;
@@ -32,6 +32,11 @@ class DocumentLoadState {
     void setValid(bool value) { valid_.store(value, std::memory_order_release); }
     qint64 lineCount() const { return lineCount_.load(std::memory_order_acquire); }
     void setLineCount(qint64 count) { lineCount_.store(count, std::memory_order_release); }
+    // The number of events the document keeps without making them lines.
+    qint64 keptEventCount() const { return keptEventCount_.load(std::memory_order_acquire); }
+    void setKeptEventCount(qint64 count) {
+        keptEventCount_.store(count, std::memory_order_release);
+    }
 
   private:
     mutable std::mutex mutex_;
@@ -43,4 +48,5 @@ class DocumentLoadState {
     DocumentFailure lastFailure_;
     std::atomic<bool> valid_{false};
     std::atomic<qint64> lineCount_{0};
+    std::atomic<qint64> keptEventCount_{0};
 };

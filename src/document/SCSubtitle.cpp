@@ -12,6 +12,7 @@
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
+#include "document/ConflictSnapshot.h"
 #include "document/DocumentFormat.h"
 #include "document/ParallelLineParse.h"
 #include "document/SubtitleFileText.h"
@@ -179,7 +180,7 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     loadState_.setLastFailure({});
-    publish(std::move(content.lines), std::move(content.styles), std::move(content.otherEvents));
+    publish(std::move(content.lines), std::move(content.styles), std::move(content.keptEvents));
     return resultTypes::ok;
 }
 
@@ -198,11 +199,12 @@ std::optional<QString> SCSubtitle::decodedFile(bool& noText) {
 }
 
 void SCSubtitle::publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles,
-                         std::vector<AssOtherEvent> events) {
+                         KeptEvents events) {
     onMainThread(
         [lines = std::move(lines), styles = std::move(styles),
          events = std::move(events)](SCSubtitle& s) mutable {
             s.keptEvents_ = std::move(events);
+            s.loadState_.setKeptEventCount(qint64(s.keptEvents_.size()));
             s.setSubtitleStylesArray(styles ? *styles : SCStyleList{std::make_shared<SCStyle>()});
             s.setSubtitleLinesArray(lines);
             s.queueConflictSearch();
@@ -220,13 +222,13 @@ void SCSubtitle::queueConflictSearch() {
     // its lines, so neither can be released there (a document released on
     // its own queue would wait for itself); results come back to the lines
     // that still exist, on the main thread.
-    auto snapshot = std::make_shared<const ConflictSnapshot>(conflictSnapshot());
+    auto snapshot = std::make_shared<const ConflictSnapshot>(subtitleLinesArray_);
     std::weak_ptr<SCSubtitle> weak = weak_from_this();
     openSubtitleQueue_->addOperation([weak, snapshot] {
         auto result =
-            std::make_shared<TimeConflicts::Result>(TimeConflicts::search(snapshot->times));
+            std::make_shared<TimeConflicts::Result>(TimeConflicts::search(snapshot->times()));
         platform::MainQueue::post([weak, snapshot, result] {
-            if (auto self = weak.lock()) self->applyConflicts(*snapshot, *result);
+            if (auto self = weak.lock()) self->setTimeConflictsCount(snapshot->apply(*result));
         });
     });
 }
@@ -379,50 +381,20 @@ void SCSubtitle::logProperties() const {
 
 // --- Time conflicts, shift and stretch -------------------------------------------
 
-SCSubtitle::ConflictSnapshot SCSubtitle::conflictSnapshot() const {
-    ConflictSnapshot snapshot;
-    snapshot.lines.reserve(std::size_t(subtitleLinesArray_.size()));
-    snapshot.times.reserve(std::size_t(subtitleLinesArray_.size()));
-    for (const auto& line : subtitleLinesArray_) {
-        snapshot.lines.push_back(line);
-        snapshot.times.push_back(
-            {line->userStartTimeDouble(), line->userEndTimeDouble(), line->isExcluded()});
-    }
-    return snapshot;
-}
-
-void SCSubtitle::applyConflicts(const ConflictSnapshot& snapshot,
-                                const TimeConflicts::Result& result) {
-    // Lines are addressed themselves, not by position, so a list changed
-    // since the snapshot cannot put marks on the wrong lines.
-    std::vector<SCSubtitleLinePtr> lines;
-    lines.reserve(snapshot.lines.size());
-    for (const auto& weakLine : snapshot.lines) lines.push_back(weakLine.lock());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i]) continue;
-        lines[i]->setTimeConflict(QString());
-        lines[i]->setEndOverlap(result.lines[i].endOverlap);
-        lines[i]->setStartOverlap(result.lines[i].startOverlap);
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i] && !result.lines[i].mark.isEmpty())
-            lines[i]->setTimeConflict(result.lines[i].mark);
-    setTimeConflictsCount(result.count);
-}
-
 void SCSubtitle::findTimeConflicts() {
     if (!platform::MainQueue::isMainThread()) {
         onMainThread([](SCSubtitle& s) { s.findTimeConflicts(); }, true);
         return;
     }
-    const ConflictSnapshot snapshot = conflictSnapshot();
-    applyConflicts(snapshot, TimeConflicts::search(snapshot.times));
+    const ConflictSnapshot snapshot(subtitleLinesArray_);
+    setTimeConflictsCount(snapshot.apply(TimeConflicts::search(snapshot.times())));
 }
 
 void SCSubtitle::fixTimeConflicts() {
     // The marks shown may be older than the times (a shift or a stretch does
     // not search): the repair works from a search of the times as they are.
-    const TimeConflicts::Result found = TimeConflicts::search(conflictSnapshot().times);
+    const TimeConflicts::Result found =
+        TimeConflicts::search(ConflictSnapshot(subtitleLinesArray_).times());
     std::vector<TimeConflicts::RepairLine> repair;
     repair.reserve(std::size_t(subtitleLinesArray_.size()));
     for (qsizetype i = 0; i < subtitleLinesArray_.size(); ++i) {
@@ -442,32 +414,15 @@ void SCSubtitle::fixTimeConflicts() {
 TimeAdjustment::Result SCSubtitle::shiftTimesByDoubleTime(double amount,
                                                           const QString& inDirection) {
     const auto result = TimeAdjustment::shift(subtitleLinesArray_, amount, inDirection);
-    moveKeptEvents(result);
+    keptEvents_.move(result);
     return result;
 }
 
 TimeAdjustment::Result SCSubtitle::stretchTimesByDoubleTime(double amount,
                                                             const QString& inDirection) {
     const auto result = TimeAdjustment::stretch(subtitleLinesArray_, amount, inDirection);
-    moveKeptEvents(result);
+    keptEvents_.move(result);
     return result;
-}
-
-void SCSubtitle::moveKeptEvents(const TimeAdjustment::Result& applied) {
-    if (!applied.applied()) return;
-    for (AssOtherEvent& other : keptEvents_) {
-        if (!other.event) continue;  // kept as read, times and all
-        other.event->start = TimeAdjustment::moved(other.event->start, applied);
-        other.event->end = TimeAdjustment::moved(other.event->end, applied);
-    }
-}
-
-void SCSubtitle::resetKeptEventTimes() {
-    for (AssOtherEvent& other : keptEvents_) {
-        if (!other.event) continue;
-        other.event->start = other.readStart;
-        other.event->end = other.readEnd;
-    }
 }
 
 // --- Re-reading in another encoding ----------------------------------------------
@@ -494,25 +449,20 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     failure.kind = noText ? DocumentFailure::Kind::noText : DocumentFailure::Kind::noReadableLine;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
-    // Texts are paired with lines by position, which holds only while the
-    // file has the lines it was loaded with: another number means the file
-    // changed, and any pairing would put texts on other lines. (The line
-    // list of a text document changes in number only by a load, which runs
-    // on this same queue.)
-    const qint64 documentLines = loadState_.lineCount();
-    if (documentLines > 0 && content.lines.size() != documentLines) {
-        failure.kind = DocumentFailure::Kind::changedFile;
-        failure.linesInFile = content.lines.size();
-        failure.linesInDocument = documentLines;
-        failure.detail = QStringLiteral("lines in the file: %1, in the document: %2")
-                             .arg(failure.linesInFile)
-                             .arg(documentLines);
-        return failLoad(failure, true);
+    // Texts are paired with lines, and the times the user has given the
+    // kept events with those events, by position. (Both lists of a text
+    // document change in number only by a load, which runs on this queue.)
+    if (auto changed = DocumentFailure::changedFile(
+            {loadState_.lineCount(), loadState_.keptEventCount()},
+            {content.lines.size(), qint64(content.keptEvents.size())})) {
+        changed->path = failure.path;
+        changed->encoding = encodingName;
+        return failLoad(*changed, true);
     }
     takeLoadState(content);
     loadState_.setLastFailure({});
     onMainThread(
-        [format, reread = std::move(content.lines), events = std::move(content.otherEvents)](
+        [format, reread = std::move(content.lines), events = std::move(content.keptEvents)](
             SCSubtitle& s) mutable { s.handOverTexts(*format, reread, std::move(events)); },
         true);
     loadState_.setValid(true);
@@ -520,29 +470,17 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
 }
 
 void SCSubtitle::handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread,
-                               std::vector<AssOtherEvent> events) {
+                               KeptEvents events) {
     // The re-read has checked that the file holds as many lines as the
     // document; only a document without lines gets none.
     const qsizetype common = std::min(subtitleLinesArray_.size(), reread.size());
     for (qsizetype p = 0; p < common; ++p) format.takeText(*subtitleLinesArray_[p], *reread[p]);
-    takeRereadEvents(std::move(events));
+    // The events come as the file now reads, at the times the user has
+    // given them.
+    keptEvents_.takeReread(std::move(events));
+    loadState_.setKeptEventCount(qint64(keptEvents_.size()));
     setProgressLabel(QString());
     setIsInitializing(false);
-}
-
-void SCSubtitle::takeRereadEvents(std::vector<AssOtherEvent> events) {
-    // The events come as the file now reads, at the times the user has
-    // given them: each keeps the times of the event in its place, when the
-    // file still holds the same events.
-    if (events.size() == keptEvents_.size()) {
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            const auto& now = keptEvents_[i].event;
-            if (!events[i].event || !now) continue;
-            events[i].event->start = now->start;
-            events[i].event->end = now->end;
-        }
-    }
-    keptEvents_ = std::move(events);
 }
 
 // --- Picture-subtitle intake -------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "document/DocumentLoadState.h"
 #include "document/ImageLineIntake.h"
 #include "document/ImageSubImporter.h"
+#include "document/KeptEvents.h"
 #include "document/SCSubtitleLine.h"
 #include "document/TimeAdjustment.h"
 #include "document/TimeConflicts.h"
@@ -127,17 +128,14 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // them back after the events.
     QStringList keptSections() const { return loadState_.keptSections(); }
 
-    // The events of an ASS file that are no dialogue lines (comments,
-    // karaoke templates, SSA pictures and sounds), in file order, each with
-    // the number of lines before it: they are not lines (not in the table,
-    // the count, the conflict search or an SRT export), but an ASS save
-    // writes them back in their places. Shifts and stretches move them with
-    // the lines; a load publishes them with its lines and a re-read reads
-    // them anew. Main thread.
-    const std::vector<AssOtherEvent>& keptEvents() const { return keptEvents_; }
+    // The events of an ASS file kept without being lines (comments, karaoke
+    // templates, SSA pictures and sounds, dialogue lines without text): a
+    // load publishes them with its lines, shifts and stretches move them
+    // with the lines, and a re-read gives them their texts anew. Main thread.
+    const KeptEvents& keptEvents() const { return keptEvents_; }
     // Puts the kept events back at the times they were read with, as
     // resetting every line's times does for the lines. Main thread.
-    void resetKeptEventTimes();
+    void resetKeptEventTimes() { keptEvents_.resetTimes(); }
 
     // Why the last load, re-read or write failed (kind none after a
     // success); any thread. The encoding cycle tries another encoding only
@@ -179,8 +177,9 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // texts, position by position, to the lines (one block on the main queue).
     // Styles stay; the script information and styles header are read again.
     // A file that now holds another number of lines than the document (and
-    // the document has any) fails as a `changedFile`; a failure changes
-    // neither texts nor script information nor styles header.
+    // the document has any), or of kept events (and the document has lines
+    // or kept events), fails as a `changedFile`; a failure changes neither
+    // texts nor script information nor styles header.
     resultTypes reinitializeForNewEncoding(const QString& encodingName);
 
     // Runs a picture-subtitle import on the calling (background) thread; its
@@ -232,18 +231,8 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // the document held. `queued` never runs it inline, so it comes after
     // everything handed over before it.
     void onMainThread(std::function<void(SCSubtitle&)> block, bool queued = false);
-    void publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles,
-                 std::vector<AssOtherEvent> events);
-    void moveKeptEvents(const TimeAdjustment::Result& applied);
-    void takeRereadEvents(std::vector<AssOtherEvent> events);
+    void publish(SCSubtitleLineList lines, std::optional<SCStyleList> styles, KeptEvents events);
     void queueConflictSearch();
-    // The lines of a search with their times as copied on the main thread.
-    struct ConflictSnapshot {
-        std::vector<std::weak_ptr<SCSubtitleLine>> lines;
-        std::vector<TimeConflicts::Input> times;
-    };
-    ConflictSnapshot conflictSnapshot() const;
-    void applyConflicts(const ConflictSnapshot& snapshot, const TimeConflicts::Result& result);
     void takeImageLine(const platform::Notification& notification);
     void appendLines(const SCSubtitleLineList& lines);
     void finishImageIntake();
@@ -251,7 +240,7 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // text in any encoding (SubtitleFileText).
     std::optional<QString> decodedFile(bool& noText);
     void handOverTexts(const DocumentFormat& format, const SCSubtitleLineList& reread,
-                       std::vector<AssOtherEvent> events);
+                       KeptEvents events);
     // The text of `currentExportFileType` encoded; a failure names its line.
     std::optional<QByteArray> encodedDocument(const QString& encodingName,
                                               DocumentFormat::WriteNotes& notes);
@@ -271,7 +260,7 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     std::unique_ptr<platform::OperationQueue> openSubtitleQueue_;
     SCStyleList subtitleStylesArray_;
     SCSubtitleLineList outOfOrderImageSubLines_;
-    std::vector<AssOtherEvent> keptEvents_;
+    KeptEvents keptEvents_;
     qint64 timeConflictsCount_ = 0;
     mutable std::mutex importerMutex_;  // the window cancels from the main thread
     std::shared_ptr<ImageSubImporter> imageSubImporter_;

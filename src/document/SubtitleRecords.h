@@ -53,6 +53,8 @@ struct AssOtherEvent {
 // included, so that a save gives them back.
 struct AssScript {
     QMap<QString, QString> scriptInfo;
+    // A script without a styles section has no styles of its own.
+    bool hasStyles = false;
     QString styleHeader;
     QString styleFormat;
     QStringList styleLines;

@@ -113,5 +113,5 @@ TimeAdjustment::Result TimeAdjustment::stretch(const SCSubtitleLineList& lines, 
 }
 
 double TimeAdjustment::moved(double time, const Result& applied) {
-    return std::max(time * applied.factor + applied.offset, 0.0);
+    return time * applied.factor + applied.offset;
 }

@@ -55,8 +55,9 @@ class TimeAdjustment {
     // order, whatever order the lines are kept in.
     static Result stretch(const SCSubtitleLineList& lines, double amount, const QString& direction);
 
-    // The time an applied change gives `time`, put at 0 when it would fall
-    // below: for times that move with the lines but never stop a change
-    // (the events of a script that are no lines).
+    // The time an applied change gives `time`, for times that move with the
+    // lines but never stop a change (the events of a script that are no
+    // lines). It may fall below 0: such a time is written as 0 and kept as
+    // it is, so that the opposite change brings it back.
     static double moved(double time, const Result& applied);
 };

@@ -120,10 +120,19 @@ void showRereadFailure(QWidget* window, const DocumentFailure& failure,
         failure.detail.isEmpty() ? QString() : failure.detail + QStringLiteral(". ");
     if (failure.kind == Kind::changedFile) {
         message = QStringLiteral("The File Has Changed Since It Was Opened");
-        informative = (failure.linesInFile == 1
-                           ? QStringLiteral("It now holds 1 line")
-                           : QStringLiteral("It now holds %1 lines").arg(failure.linesInFile)) +
-                      QStringLiteral(" where the document has %1. ").arg(failure.linesInDocument) +
+        // Its lines when they differ (a document without lines has none to
+        // pair), else the comments and other events it keeps beside them.
+        const bool lines =
+            failure.linesInDocument > 0 && failure.linesInFile != failure.linesInDocument;
+        const qint64 inFile = lines ? failure.linesInFile : failure.eventsInFile;
+        const qint64 inDocument = lines ? failure.linesInDocument : failure.eventsInDocument;
+        const QString what = lines
+                                 ? (inFile == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                                 : (inFile == 1 ? QStringLiteral("comment or other event")
+                                                : QStringLiteral("comments or other events"));
+        informative = QStringLiteral("It now holds %1 %2").arg(inFile).arg(what) +
+                      (lines ? QString() : QStringLiteral(" beside its lines")) +
+                      QStringLiteral(" where the document has %1. ").arg(inDocument) +
                       nothingChanged;
     } else if (failure.kind == Kind::missingFile) {
         message = QStringLiteral("The File Is No Longer There");

@@ -8,11 +8,18 @@
 
 namespace {
 
-// The text after the prefix ("Style: "), when it occurs exactly once. Files
-// written without a blank after the colon read the same, as values are
-// trimmed anyway; that shorter form is looked for only when the full one is
+// The text after the prefix ("Style: "). A line that begins (after blanks)
+// with the keyword and a colon is split at that colon, with or without a
+// blank after it, whatever its values hold ("Style:Top,Arial: Bold").
+// Otherwise the prefix must occur exactly once, whatever stands before it;
+// files written without the blank read the same, as values are trimmed
+// anyway, and that shorter form is looked for only when the full one is
 // missing, so a value such as a style named "Style:Top" still reads.
 std::optional<QString> afterPrefix(const QString& line, const QString& prefix) {
+    const QString keyword = prefix.trimmed();  // "Style:"
+    qsizetype first = 0;
+    while (first < line.size() && line[first].isSpace()) ++first;
+    if (QStringView(line).mid(first).startsWith(keyword)) return line.mid(first + keyword.size());
     QStringList pieces = line.split(prefix);
     if (pieces.size() == 1) pieces = line.split(prefix.trimmed());
     if (pieces.size() != 2) return std::nullopt;

@@ -13,9 +13,10 @@ class StyleLineReader {
     using CurrentValue = std::function<QVariant(const QString& key)>;
 
     // A value for every V4+ key: the line's text, or `current(key)` where the
-    // line gives none. None when a line lacks its prefix ("Format: ",
-    // "Style: "; without the blank when the full form is missing) or holds
-    // it twice.
+    // line gives none. A line that begins (after blanks) with "Format:" or
+    // "Style:" is split at that colon; another one needs its prefix
+    // ("Format: ", "Style: "; without the blank when the full form is
+    // missing) exactly once, and gives none otherwise.
     static std::optional<QVariantMap> read(const QString& formatString, const QString& styleString,
                                            const QString& styleHeader, const CurrentValue& current);
 

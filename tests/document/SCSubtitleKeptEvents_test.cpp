@@ -54,7 +54,7 @@ const QString kKaraokeEvents =
         "Comment: 0,0:00:00.00,0:00:00.00,English,,0,0,0,template line notext,{\\fad(200,200)}\n");
 
 // The original line above each translation; an untimed sign kept as it was
-// read, and one original after a dialogue line the load drops (empty text).
+// read, and a line not yet translated (empty text), kept as an event.
 QString translationEvents(const QStringList& times) {
     return kFormat +
            QString::fromUtf8(
@@ -65,13 +65,14 @@ QString translationEvents(const QStringList& times) {
                "Dialogue: 0,%3,%4,Default,Paul,0,0,0,,{\\i1}The sea was rough...{\\i0}\\NWe had "
                "to wait.\n"
                "Comment: 0,,,Sign,,0,0,0,,TODO: time the sign « PHARE DE L’ÎLE »\n"
-               "Comment: 0,%5,%6,Default,Marie,0,0,0,,Et le bateau ?\n"
-               "Dialogue: 0,%5,%6,Default,Marie,0,0,0,,And the boat?\n")
-               .arg(times[0], times[1], times[2], times[3], times[4], times[5]);
+               "Dialogue: 0,%5,%6,Default,Marie,0,0,0,,\n"
+               "Comment: 0,%7,%8,Default,Marie,0,0,0,,Et le bateau ?\n"
+               "Dialogue: 0,%7,%8,Default,Marie,0,0,0,,And the boat?\n")
+               .arg(times[0], times[1], times[2], times[3], times[4], times[5], times[6], times[7]);
 }
 
-const QStringList kTranslationTimes{"0:00:01.00", "0:00:03.50", "0:00:04.00",
-                                    "0:00:06.00", "0:00:07.00", "0:00:09.00"};
+const QStringList kTranslationTimes{"0:00:01.00", "0:00:03.50", "0:00:04.00", "0:00:06.00",
+                                    "0:00:07.00", "0:00:08.00", "0:00:07.00", "0:00:09.00"};
 
 class SCSubtitleKeptEvents : public ::testing::Test {
   protected:
@@ -184,8 +185,8 @@ TEST_F(SCSubtitleKeptEvents, ALargeScriptKeepsEveryCommentInItsPlace) {
 }
 
 // Shift and stretch move every event that has times with the lines, by the
-// same amount or factor; a time that would fall below 0 is put at 0, and a
-// change the lines refuse moves nothing. Resetting puts them back.
+// same amount or factor; a time that would fall below 0 is written as 0, and
+// a change the lines refuse moves nothing. Resetting puts them back.
 TEST_F(SCSubtitleKeptEvents, ShiftAndStretchMoveThemWithTheLines) {
     using Change = std::function<void(SCSubtitle&)>;
     struct Case {
@@ -200,8 +201,8 @@ TEST_F(SCSubtitleKeptEvents, ShiftAndStretchMoveThemWithTheLines) {
              EXPECT_TRUE(s.shiftTimesByDoubleTime(2.0, "Forward").applied());
              EXPECT_TRUE(s.stretchTimesByDoubleTime(11.0, "Forward").applied());
          },
-         translationEvents(
-             {"0:00:06.00", "0:00:11.00", "0:00:12.00", "0:00:16.00", "0:00:18.00", "0:00:22.00"})},
+         translationEvents({"0:00:06.00", "0:00:11.00", "0:00:12.00", "0:00:16.00", "0:00:18.00",
+                            "0:00:20.00", "0:00:18.00", "0:00:22.00"})},
         {"a refused backward shift", "translation-originals.ass",
          [](SCSubtitle& s) { EXPECT_FALSE(s.shiftTimesByDoubleTime(1.5, "Backward").applied()); },
          translationEvents(kTranslationTimes)},
@@ -227,6 +228,28 @@ TEST_F(SCSubtitleKeptEvents, ShiftAndStretchMoveThemWithTheLines) {
     }
 }
 
+// A backward shift may take an event's time below 0, where it is written as
+// 0; the opposite shift brings it back where it was, as it does the lines.
+TEST_F(SCSubtitleKeptEvents, ATimeWrittenAsZeroComesBackWithTheOppositeShift) {
+    const QString script =
+        "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name\nStyle: "
+        "Default\n\n[Events]\n" +
+        kFormat +
+        "Comment: 0,0:00:00.00,0:00:05.00,Default,,0,0,0,,A note at the start\n"
+        "Dialogue: 0,0:01:10.00,0:01:12.00,Default,,0,0,0,,The first line\n"
+        "Dialogue: 0,0:01:30.00,0:01:31.00,Default,,0,0,0,,\n";
+    const auto subtitle = loadedScript(path("note.ass"), script);
+    ASSERT_TRUE(subtitle);
+    ASSERT_TRUE(subtitle->shiftTimesByDoubleTime(60.0, "Backward").applied());
+    EXPECT_EQ(eventsOf(exported(*subtitle)),
+              kFormat +
+                  "Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,A note at the start\n"
+                  "Dialogue: 0,0:00:10.00,0:00:12.00,Default,,0,0,0,,The first line\n"
+                  "Dialogue: 0,0:00:30.00,0:00:31.00,Default,,0,0,0,,\n");
+    ASSERT_TRUE(subtitle->shiftTimesByDoubleTime(60.0, "Forward").applied());
+    EXPECT_EQ(eventsOf(exported(*subtitle)), eventsOf(script));
+}
+
 // A re-read in another encoding reads them anew with the lines' texts; the
 // times they were given since stay.
 TEST_F(SCSubtitleKeptEvents, AReReadReadsThemAnew) {
@@ -238,7 +261,7 @@ TEST_F(SCSubtitleKeptEvents, AReReadReadsThemAnew) {
     ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
     EXPECT_EQ(eventsOf(exported(*subtitle)),
               translationEvents({"0:00:03.00", "0:00:05.50", "0:00:06.00", "0:00:08.00",
-                                 "0:00:09.00", "0:00:11.00"}));
+                                 "0:00:09.00", "0:00:10.00", "0:00:09.00", "0:00:11.00"}));
 }
 
 // SRT has no place for them: its export holds the dialogue lines alone.

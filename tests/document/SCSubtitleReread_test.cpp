@@ -195,6 +195,56 @@ TEST(SCSubtitleReread, ADocumentWithoutLinesStillRereads) {
     EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
 }
 
+// The events kept beside the lines (comments, lines without text) are
+// paired by position with the times the user has given them, as lines are
+// with their texts: a file that now holds another number of them has
+// changed, and its re-read changes nothing, the shifted times included.
+TEST(SCSubtitleReread, AFileThatHoldsAnotherNumberOfKeptEventsChangesNothing) {
+    const QString head =
+        "[Script Info]\nTitle: %1\n\n[V4+ Styles]\nFormat: Name, Fontname\nStyle: "
+        "Default,Arial\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+        "MarginV, Effect, Text\n";
+    const QString note = "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note\n";
+    const QString empty = "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,\n";
+    const QString line = "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,Hello\n";
+    const QString loaded = head.arg("Old") + note + empty + line;
+    const struct Case {
+        const char* name;
+        QString loaded;
+        QString now;
+        qint64 eventsInFile, eventsInDocument;
+    } cases[] = {
+        {"a comment added", loaded, head.arg("New") + note + note + empty + line, 3, 2},
+        {"an empty line removed", loaded, head.arg("New") + note + line, 1, 2},
+        {"a comment removed before the first line", loaded, head.arg("New") + empty + line, 1, 2},
+        {"a script of comments alone gets one more", head.arg("Old") + note,
+         head.arg("New") + note + note, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("a.ass");
+        writeFile(path, c.loaded.toUtf8());
+        auto subtitle = SCSubtitle::create();
+        ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path), subtitleTypes::ass), resultTypes::ok);
+        ASSERT_TRUE(subtitle->shiftTimesByDoubleTime(1.0, "Forward").applied());
+        const QString before = subtitle->documentText();
+
+        writeFile(path, c.now.toUtf8());
+        EXPECT_EQ(reread(subtitle, "UTF8"), resultTypes::error);
+        const DocumentFailure failure = subtitle->lastFailure();
+        EXPECT_EQ(failure.kind, DocumentFailure::Kind::changedFile)
+            << failure.description().toStdString();
+        EXPECT_FALSE(failure.worthAnotherEncoding());
+        EXPECT_EQ(failure.eventsInFile, c.eventsInFile);
+        EXPECT_EQ(failure.eventsInDocument, c.eventsInDocument);
+        EXPECT_EQ(failure.linesInFile, failure.linesInDocument);
+        EXPECT_EQ(subtitle->documentText(), before);
+        EXPECT_EQ(subtitle->scriptInfoDictionary().value("Title"), "Old");
+        EXPECT_FALSE(subtitle->isInitializing());
+    }
+}
+
 // The re-read finds the cues as the load does: an arrow in a text line
 // neither splits its cue nor moves the texts of the following lines.
 TEST(SCSubtitleReread, KeepsAnArrowInATextLineWithItsCue) {

@@ -83,10 +83,10 @@ QString serialText(const SCSubtitle& subtitle, subtitleTypes type) {
     for (const auto& style : subtitle.subtitleStylesArray())
         document.styleLines.append(style->assStyleString());
     // The events that are no lines stand before the same written line.
-    auto other = subtitle.keptEvents().cbegin();
+    auto other = subtitle.keptEvents().begin();
     const auto& lines = subtitle.subtitleLinesArray();
     for (qsizetype i = 0; i <= lines.size(); ++i) {
-        for (; other != subtitle.keptEvents().cend() && other->linesBefore <= i; ++other) {
+        for (; other != subtitle.keptEvents().end() && other->linesBefore <= i; ++other) {
             document.otherEvents.push_back(*other);
             document.otherEvents.back().linesBefore = qsizetype(document.events.size());
         }

@@ -24,6 +24,15 @@ const QString kQuestion = "All Edits for the Current Subtitle Will Be Lost!  Con
 
 class EncodingChange : public OpeningTest {
   protected:
+    // A copy of the editor fixture `name` in `folder` that the test may
+    // change, as another program would.
+    static QString writableCopy(const QTemporaryDir& folder, const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(QFile::copy(editorFixture(name).toLocalFile(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
     std::unique_ptr<SCViewControllerSRT> validView() {
         auto view = openedView(editorFixture("sample.srt"), subtitleTypes::srt);
         reads = std::make_shared<editortest::CountingReads>();
@@ -212,9 +221,7 @@ TEST_F(EncodingChange, AFailedRereadOfAChangedOrVanishedFileSaysWhyAndChangesNot
 // The same through an ASS view: one event of three left.
 TEST_F(EncodingChange, AnAssFileThatLostEventsSaysItChanged) {
     QTemporaryDir folder;
-    const QString path = folder.filePath("sample.ass");
-    ASSERT_TRUE(QFile::copy(editorFixture("sample.ass").toLocalFile(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = writableCopy(folder, "sample.ass");
     auto view = openedView<SCViewControllerASS>(QUrl::fromLocalFile(path), subtitleTypes::ass);
     const auto subtitle = view->viewSubtitle();
     const qsizetype count = subtitle->subtitleLinesArray().size();
@@ -244,6 +251,47 @@ TEST_F(EncodingChange, AnAssFileThatLostEventsSaysItChanged) {
     EXPECT_EQ(subtitle->scriptInfoDictionary(), scriptInfo);
     answer("OK");
     EXPECT_EQ(view->importEncoding(), "UTF8");
+}
+
+// A file whose lines are all there but whose comments or empty lines are
+// more or fewer has changed as well: the sheet counts those.
+TEST_F(EncodingChange, AnAssFileWhoseCommentsChangedSaysSo) {
+    const struct Case {
+        const char* name;
+        QString added;
+        QString informative;
+    } cases[] = {
+        {"a comment added", "Comment: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,a note\n",
+         "It now holds 1 comment or other event beside its lines where the document has 0. "
+         "Nothing was changed."},
+        {"a comment and a line without text added",
+         "Comment: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,a note\n"
+         "Dialogue: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,\n",
+         "It now holds 2 comments or other events beside its lines where the document has 0. "
+         "Nothing was changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = writableCopy(folder, "sample.ass");
+        auto view = openedView<SCViewControllerASS>(QUrl::fromLocalFile(path), subtitleTypes::ass);
+        const auto subtitle = view->viewSubtitle();
+        const QString before = subtitle->documentText();
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(c.added.toUtf8());
+        }
+        view->setImportEncoding("WindowsLatin1");
+        answer("OK");
+        settle(*view);
+        ASSERT_NE(sheet(), nullptr);
+        EXPECT_EQ(sheet()->text(), "The File Has Changed Since It Was Opened");
+        EXPECT_EQ(sheet()->informativeText(), c.informative);
+        EXPECT_EQ(subtitle->documentText(), before);
+        answer("OK");
+        EXPECT_EQ(view->importEncoding(), "UTF8");
+    }
 }
 
 TEST_F(EncodingChange, ASecondChangeDuringARereadStillAsksAndBothFailuresGoBackToTheLastGoodName) {

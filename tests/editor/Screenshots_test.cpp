@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "editor/EditorFixture.h"
 #include "editor/OpeningFixture.h"
@@ -210,33 +211,60 @@ TEST_F(Screenshots, SavesTheFontListAndAStretchRefusal) {
     testsupport::drainMainQueue(100);
 }
 
-// The sheet after a re-read of a file that lost a cue since it was opened,
-// on its document window, and the whole screen with it.
-class RereadScreenshots : public editortest::OpeningTest {};
-
-TEST_F(RereadScreenshots, SavesTheSheetOfAFileThatChanged) {
-    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
-    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
-    QDir().mkpath(folder);
-    QTemporaryDir scratch;
-    const QString path = scratch.filePath("sample.srt");
-    ASSERT_TRUE(QFile::copy(editorFixture("sample.srt").toLocalFile(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    auto view = openedView(QUrl::fromLocalFile(path), subtitleTypes::srt);
-    host.window()->setWindowTitle("sample.srt");
-    host.window()->setGeometry(40, 40, 1180, 820);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("1\n00:00:01,200 --> 00:00:03,400\nWhere were you last night?\n");
+// The sheet after a re-read of a file that changed since it was opened, on
+// its document window, and the whole screen with it.
+class RereadScreenshots : public editortest::OpeningTest {
+  protected:
+    // Opens a copy of the editor fixture `name`, lets `change` change the
+    // file, re-reads it and saves the screen and the sheet as `shot`.
+    template <typename View>
+    void saveRereadSheet(const QString& name, subtitleTypes type,
+                         const std::function<void(QFile&)>& change, const QString& shot) {
+        const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+        if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+        QDir().mkpath(folder);
+        QTemporaryDir scratch;
+        const QString path = scratch.filePath(name);
+        ASSERT_TRUE(QFile::copy(editorFixture(name).toLocalFile(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        auto view = openedView<View>(QUrl::fromLocalFile(path), type);
+        host.window()->setWindowTitle(name);
+        host.window()->setGeometry(40, 40, 1180, 820);
+        {
+            QFile file(path);
+            change(file);
+        }
+        view->setImportEncoding("WindowsLatin1");
+        answer("OK");
+        settle(*view);
+        QMessageBox* box = sheet();
+        ASSERT_NE(box, nullptr);
+        testsupport::drainMainQueue(500);
+        host.window()->screen()->grabWindow(0).save(folder + "/" + shot + ".png");
+        box->grab().save(folder + "/" + shot + "-box.png");
+        answer("OK");
     }
-    view->setImportEncoding("WindowsLatin1");
-    answer("OK");
-    settle(*view);
-    QMessageBox* box = sheet();
-    ASSERT_NE(box, nullptr);
-    testsupport::drainMainQueue(500);
-    host.window()->screen()->grabWindow(0).save(folder + "/editor-reread-changed.png");
-    box->grab().save(folder + "/editor-reread-changed-box.png");
-    answer("OK");
+};
+
+// A subtitle that lost a cue.
+TEST_F(RereadScreenshots, SavesTheSheetOfAFileThatChanged) {
+    saveRereadSheet<SCViewControllerSRT>(
+        "sample.srt", subtitleTypes::srt,
+        [](QFile& file) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("1\n00:00:01,200 --> 00:00:03,400\nWhere were you last night?\n");
+        },
+        "editor-reread-changed");
+}
+
+// A script whose lines are all there, with a comment more than the
+// document keeps.
+TEST_F(RereadScreenshots, SavesTheSheetOfAScriptWhoseCommentsChanged) {
+    saveRereadSheet<SCViewControllerASS>(
+        "sample.ass", subtitleTypes::ass,
+        [](QFile& file) {
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("Comment: 0,0:00:33.00,0:00:35.00,Default,,0,0,0,,Check the street name\n");
+        },
+        "editor-reread-comments-changed");
 }

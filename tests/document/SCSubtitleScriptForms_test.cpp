@@ -1,0 +1,364 @@
+// ASS and SSA scripts as other tools write them: comment lines under the
+// section headers, "Key:value" without a blank, a section missing, fewer
+// event fields, an Actor column, dialogue lines without text. Each is read
+// through the real loader and written by both writers.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "DocumentFixtures.h"
+#include "formatting/SCStyle.h"
+
+using namespace documenttest;
+
+namespace {
+
+QUrl scriptForm(const QString& name) {
+    return QUrl::fromLocalFile(QStringLiteral(QUILLMAR_FIXTURES "/scriptforms/") + name);
+}
+
+// Texts compared as standard strings, so that a failure shows them.
+std::string text(const QString& value) {
+    return value.toStdString();
+}
+std::string text(const QStringList& values) {
+    return values.join("\n").toStdString();
+}
+
+QString contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "<missing>";
+}
+
+// The text of a section of an ASS text, after its header line, up to the
+// blank line before the next section.
+QString sectionOf(const QString& text, const QString& header) {
+    const qsizetype at = text.indexOf(header + "\n");
+    if (at < 0) return "<no " + header + ">";
+    const QString rest = text.mid(at + header.size() + 1);
+    const qsizetype end = rest.indexOf("\n\n");
+    return end < 0 ? rest : rest.left(end + 1);
+}
+
+// Each line of the table as "style|name|text", the text in SRT form.
+QStringList linesOf(const SCSubtitle& subtitle) {
+    QStringList lines;
+    for (const auto& line : subtitle.subtitleLinesArray())
+        lines.append(line->Style() + "|" + line->Name() + "|" + line->unformattedTextSRT());
+    return lines;
+}
+
+// Each style as "name,font,size,alignment".
+QStringList stylesOf(const SCSubtitle& subtitle) {
+    QStringList styles;
+    for (const auto& style : subtitle.subtitleStylesArray())
+        styles.append(QString("%1,%2,%3,%4")
+                          .arg(style->Name(), style->Fontname())
+                          .arg(style->Fontsize())
+                          .arg(style->Alignment()));
+    return styles;
+}
+
+class SCSubtitleScriptForms : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return scratch.path() + "/" + name; }
+
+    // The document written in `type` to a file, as the export writes it.
+    QString exported(SCSubtitle& subtitle, subtitleTypes type, const QString& name) {
+        subtitle.setCurrentExportFileType(type);
+        EXPECT_EQ(subtitle.writeSubToURL(QUrl::fromLocalFile(path(name)), "UTF8"), resultTypes::ok);
+        return contentsOf(path(name));
+    }
+
+    std::shared_ptr<SCSubtitle> loadedForm(const QString& name) {
+        auto subtitle = SCSubtitle::create();
+        EXPECT_EQ(load(subtitle, scriptForm(name), subtitleTypes::ass), resultTypes::ok)
+            << name.toStdString();
+        return subtitle;
+    }
+
+    QTemporaryDir scratch;
+};
+
+const QString kFormat =
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+const QString kDefaultStyle =
+    "Style: Default,Arial,30,&H00ffffff,&H0000ffff,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,"
+    "1,2,1,2,20,20,20,0\n";
+
+}  // namespace
+
+// Every style, script-information entry, name and event of each form is in
+// place after a load, in the ASS export (in the usual "Key: value" form) and
+// in the SRT export; the lines table and the conflict search see the
+// dialogue lines alone. The ASS export reopens to the same text.
+TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
+    struct Case {
+        const char* file;
+        QStringList lines;
+        QStringList styles;
+        QMap<QString, QString> scriptInfo;
+        qint64 conflicts;
+        QString events;  // the ASS export's events section after its header
+        QString srt;
+    } cases[] = {
+        {"comment-before-format.ass",
+         {"Main|Anna|The tide turns at noon.", "Sign||HARBOUR MASTER",
+          "Main|Ben|Then we sail at one."},
+         {"Main,DejaVu Sans,44,2", "Sign,DejaVu Serif,32,4"},
+         {{"Title", "Comments under every header"},
+          {"ScriptType", "v4.00+"},
+          {"PlayResX", "1280"},
+          {"PlayResY", "720"}},
+         1,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:03.00,Main,Anna,0,0,0,,The tide turns at noon.\n"
+                   "Dialogue: 0,0:00:03.50,0:00:05.00,Sign,,0,0,0,,HARBOUR MASTER\n"
+                   "Dialogue: 0,0:00:04.50,0:00:06.00,Main,Ben,0,0,0,,Then we sail at one.\n",
+         "1\n00:00:01,000 --> 00:00:03,000\nThe tide turns at noon.\n\n"
+         "2\n00:00:03,500 --> 00:00:05,000\nHARBOUR MASTER\n\n"
+         "3\n00:00:04,500 --> 00:00:06,000\nThen we sail at one.\n\n"},
+        {"comment-before-format.ssa",
+         {"Narrator|Voice|Long ago, by the sea...", "Narrator|Voice|...there was a lighthouse."},
+         {"Narrator,Liberation Serif,36,8"},
+         {{"Title", "An SSA script with notes"}, {"ScriptType", "v4.00"}},
+         0,
+         kFormat +
+             "Dialogue: 0,0:00:01.00,0:00:02.50,Narrator,Voice,0,0,0,,Long ago, by the sea...\n"
+             "Dialogue: 0,0:00:03.00,0:00:04.00,Narrator,Voice,0,0,0,,...there was a lighthouse.\n",
+         "1\n00:00:01,000 --> 00:00:02,500\nLong ago, by the sea...\n\n"
+         "2\n00:00:03,000 --> 00:00:04,000\n...there was a lighthouse.\n\n"},
+        {"key-colon-value.ass",
+         {"Default|Host|The film begins.", "Default|Host|Note the time: five o'clock."},
+         {"Default,DejaVu Sans,26,2"},
+         {{"Title", "Movie: The Sequel"},
+          {"ScriptType", "v4.00+"},
+          {"PlayResX", "704"},
+          {"PlayResY", "396"},
+          {"Collisions", "Normal"},
+          {"WrapStyle", "0"},
+          {"Original Script", "Anna"}},
+         0,
+         kFormat + "Comment: 0,0:00:01.00,0:00:03.00,Default,Note,0,0,0,,Original: Le film "
+                   "commence.\n"
+                   "Dialogue: 0,0:00:01.00,0:00:03.00,Default,Host,0,0,0,,The film begins.\n"
+                   "Dialogue: 1,0:00:03.50,0:00:05.00,Default,Host,0,0,12,,Note the time: five "
+                   "o'clock.\n",
+         "1\n00:00:01,000 --> 00:00:03,000\nThe film begins.\n\n"
+         "2\n00:00:03,500 --> 00:00:05,000\nNote the time: five o'clock.\n\n"},
+        // The one default style an SRT document gets; the lines keep theirs.
+        {"no-styles.ass",
+         {"Main|Ann|No styles here.", "Top|Ben|{\\an8}Still shown."},
+         {"Default,Arial,30,2"},
+         {{"Title", "No styles section"}, {"ScriptType", "v4.00+"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Main,Ann,0,0,0,,No styles here.\n"
+                   "Dialogue: 0,0:00:02.50,0:00:04.00,Top,Ben,0,0,0,,{\\an8}Still shown.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nNo styles here.\n\n"
+         "2\n00:00:02,500 --> 00:00:04,000\n{\\an8}Still shown.\n\n"},
+        {"keys-before-header.ass",
+         {"Default||Keys came first."},
+         {"Default,DejaVu Sans,24,2"},
+         {{"Title", "Keys before any header"},
+          {"ScriptType", "v4.00+"},
+          {"PlayResX", "640"},
+          {"PlayResY", "360"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Keys came first.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nKeys came first.\n\n"},
+        {"styles-first.ass",
+         {"Default||No script information."},
+         {"Default,DejaVu Sans,24,2"},
+         {{"ScriptType", "v4.00+"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,No script information.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nNo script information.\n\n"},
+        // The fields the Format line does not name at a new line's values;
+        // no styles section either.
+        {"three-fields.ass",
+         {"Default|Default|Only times, and a text with commas", "Default|Default|Second"},
+         {"Default,Arial,30,2"},
+         {{"Title", "Three fields"}, {"ScriptType", "v4.00+"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Default,0,0,0,,Only times, and a "
+                   "text with commas\n"
+                   "Comment: 0,0:00:02.00,0:00:02.50,Default,Default,0,0,0,,a note in three "
+                   "fields\n"
+                   "Dialogue: 0,0:00:03.00,0:00:04.00,Default,Default,0,0,0,,Second\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nOnly times, and a text with commas\n\n"
+         "2\n00:00:03,000 --> 00:00:04,000\nSecond\n\n"},
+        // The speaker's names under "Name", a comment's too.
+        {"actor-column.ssa",
+         {"Default|Captain|All hands on deck.", "Default|Mate|Aye."},
+         {"Default,DejaVu Sans,24,2"},
+         {{"Title", "Actor column"}, {"ScriptType", "v4.00"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Captain,0,0,0,,All hands on deck.\n"
+                   "Comment: 0,0:00:02.00,0:00:03.00,Default,Director,0,0,0,,louder\n"
+                   "Dialogue: 0,0:00:03.00,0:00:04.00,Default,Mate,0,0,0,,Aye.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nAll hands on deck.\n\n"
+         "2\n00:00:03,000 --> 00:00:04,000\nAye.\n\n"},
+        // The lines not yet translated stay in their places with their
+        // fields, out of the table and the conflict search (the first would
+        // overlap "Are you coming?", the last "Then hurry.").
+        {"half-translated.ass",
+         {"Default|Lea|Are you coming?", "Default|Lea|Then hurry."},
+         {"Default,DejaVu Sans,24,2", "Sign,DejaVu Serif,30,2"},
+         {{"Title", "Half translated"}, {"ScriptType", "v4.00+"}},
+         0,
+         kFormat + QString::fromUtf8(
+                       "Dialogue: 0,0:00:01.00,0:00:03.00,Default,Lea,0,0,0,,Are you coming?\n"
+                       "Dialogue: 0,0:00:02.50,0:00:04.00,Default,Tom,0,0,0,,\n"
+                       "Dialogue: 1,0:00:04.50,0:00:06.00,Sign,,0,0,20,sign,\n"
+                       "Comment: 0,0:00:06.50,0:00:08.00,Default,Lea,0,0,0,,Alors, dépêche-toi.\n"
+                       "Dialogue: 0,0:00:06.50,0:00:08.00,Default,Lea,0,0,0,,Then hurry.\n"
+                       "Dialogue: 0,0:00:07.00,0:00:09.00,Default,Tom,0,0,0,,   \n"),
+         "1\n00:00:01,000 --> 00:00:03,000\nAre you coming?\n\n"
+         "2\n00:00:06,500 --> 00:00:08,000\nThen hurry.\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto subtitle = loadedForm(c.file);
+        EXPECT_EQ(text(linesOf(*subtitle)), text(c.lines));
+        EXPECT_EQ(subtitle->subtitleLinesCount(), c.lines.size());
+        EXPECT_EQ(text(stylesOf(*subtitle)), text(c.styles));
+        EXPECT_EQ(subtitle->scriptInfoDictionary(), c.scriptInfo);
+        EXPECT_EQ(subtitle->timeConflictsCount(), c.conflicts);
+
+        const QString ass = exported(*subtitle, subtitleTypes::ass, "out.ass");
+        EXPECT_EQ(text(sectionOf(ass, "[Events]")), text(c.events));
+        QString info;
+        for (auto it = c.scriptInfo.cbegin(); it != c.scriptInfo.cend(); ++it)
+            info += it.key() + ": " + it.value() + "\n";
+        EXPECT_EQ(text(sectionOf(ass, "[Script Info]")), text(info));
+        EXPECT_EQ(text(exported(*subtitle, subtitleTypes::srt, "out.srt")), text(c.srt));
+
+        const auto reopened = SCSubtitle::create();
+        ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.ass")), subtitleTypes::ass),
+                  resultTypes::ok);
+        EXPECT_EQ(text(linesOf(*reopened)), text(c.lines));
+        EXPECT_EQ(text(exported(*reopened, subtitleTypes::ass, "again.ass")), text(ass));
+    }
+}
+
+// A script without a styles section writes the default style an SRT
+// document writes.
+TEST_F(SCSubtitleScriptForms, AScriptWithoutStylesWritesTheDefaultStyle) {
+    const auto subtitle = loadedForm("no-styles.ass");
+    EXPECT_EQ(text(sectionOf(exported(*subtitle, subtitleTypes::ass, "out.ass"), "[V4+ Styles]")),
+              text(SCStyle::assStyleFormatString() + "\n" + kDefaultStyle));
+}
+
+// Dialogue lines with text of which not one reads fail as a file with no
+// readable line, never as an empty document; a file without an events
+// section stays refused. A script whose events are comments and empty
+// lines alone is an empty document with its events.
+TEST_F(SCSubtitleScriptForms, AScriptWhoseDialogueLinesAllFailIsNoDocument) {
+    using K = DocumentFailure::Kind;
+    const struct Case {
+        const char* name;
+        QByteArray text;
+        resultTypes result;
+        K failure;
+        std::size_t keptEvents;
+    } cases[] = {
+        {"dialogue lines with text, none read",
+         contentsOf(scriptForm("unread-dialogue.ass").toLocalFile()).toUtf8(), resultTypes::error,
+         K::noReadableLine, 0},
+        {"no events section", "[Script Info]\nTitle: x\n\n[V4+ Styles]\nFormat: Name\n",
+         resultTypes::error, K::noReadableLine, 0},
+        {"events without a section header",
+         "Title: x\nFormat: Start, End, Text\nDialogue: 0:00:01.00,0:00:02.00,Hello\n",
+         resultTypes::error, K::noReadableLine, 0},
+        {"an empty line whose times do not read is no line with text",
+         "[Events]\n" + kFormat.toUtf8() +
+             "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a note\n"
+             "Dialogue: 0,,,Default,,0,0,0,,\n",
+         resultTypes::ok, K::none, 1},
+        {"comments and empty lines only",
+         "[Events]\n" + kFormat.toUtf8() +
+             "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a note\n"
+             "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,\n",
+         resultTypes::ok, K::none, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path("script.ass"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        const auto subtitle = SCSubtitle::create();
+        EXPECT_EQ(load(subtitle, QUrl::fromLocalFile(path("script.ass")), subtitleTypes::ass),
+                  c.result);
+        EXPECT_EQ(subtitle->lastFailure().kind, c.failure);
+        EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
+        EXPECT_EQ(subtitle->keptEvents().size(), c.keptEvents);
+    }
+}
+
+// The lines not yet translated move with the others and go back with them.
+TEST_F(SCSubtitleScriptForms, EmptyLinesMoveWithTheLinesAndResetWithThem) {
+    using Change = std::function<void(SCSubtitle&)>;
+    const QString original = QString::fromUtf8(
+        "Dialogue: 0,0:00:02.50,0:00:04.00,Default,Tom,0,0,0,,\n"
+        "Dialogue: 1,0:00:04.50,0:00:06.00,Sign,,0,0,20,sign,\n");
+    struct Case {
+        const char* name;
+        Change change;
+        QString emptyLines;
+    } cases[] = {
+        {"shift forward 1 s",
+         [](SCSubtitle& s) { EXPECT_TRUE(s.shiftTimesByDoubleTime(1.0, "Forward").applied()); },
+         "Dialogue: 0,0:00:03.50,0:00:05.00,Default,Tom,0,0,0,,\n"
+         "Dialogue: 1,0:00:05.50,0:00:07.00,Sign,,0,0,20,sign,\n"},
+        {"stretch so that the last end (8 s) doubles",
+         [](SCSubtitle& s) { EXPECT_TRUE(s.stretchTimesByDoubleTime(8.0, "Forward").applied()); },
+         "Dialogue: 0,0:00:05.00,0:00:08.00,Default,Tom,0,0,0,,\n"
+         "Dialogue: 1,0:00:09.00,0:00:12.00,Sign,,0,0,20,sign,\n"},
+        {"shifted, then every time reset",
+         [](SCSubtitle& s) {
+             s.shiftTimesByDoubleTime(1.0, "Backward");
+             for (const auto& line : s.subtitleLinesArray()) line->resetTimesToOriginal();
+             s.resetKeptEventTimes();
+         },
+         original},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto subtitle = loadedForm("half-translated.ass");
+        c.change(*subtitle);
+        const QString events =
+            sectionOf(exported(*subtitle, subtitleTypes::ass, "out.ass"), "[Events]");
+        QString empty;
+        for (const QString& line : events.split('\n'))
+            if (line.endsWith(",") && line.startsWith("Dialogue: ")) empty += line + "\n";
+        EXPECT_EQ(text(empty), text(c.emptyLines));
+    }
+}
+
+// An event line is kept as read only where reading it again under the
+// Format line a save writes cannot change what it is: a dialogue line whose
+// times do not read is not kept, even without text, as under the usual
+// Format line its fields would give it a text. What is saved reopens.
+TEST_F(SCSubtitleScriptForms, AScriptSavedWithItsEmptyLinesReopensAsSaved) {
+    QFile file(path("script.ass"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[Script Info]\nTitle: No Text field\n\n[Events]\nFormat: Layer, Start, End, Style\n"
+        "Dialogue: 0,0:00:01.00,0:00:02.00,Default\n"
+        "Dialogue: 0,0:00:11.40/0:00:14.80,Default,,0,0,0,,Plain words\n");
+    file.close();
+    const auto subtitle = SCSubtitle::create();
+    ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path("script.ass")), subtitleTypes::ass),
+              resultTypes::ok);
+    EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
+    EXPECT_EQ(subtitle->keptEvents().size(), 1u);
+    const QString saved = exported(*subtitle, subtitleTypes::ass, "saved.ass");
+    EXPECT_EQ(text(sectionOf(saved, "[Events]")),
+              text(kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Default,0,0,0,,\n"));
+    const auto reopened = SCSubtitle::create();
+    ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("saved.ass")), subtitleTypes::ass),
+              resultTypes::ok);
+    EXPECT_EQ(text(exported(*reopened, subtitleTypes::ass, "again.ass")), text(saved));
+}
