@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -119,6 +121,20 @@ inline void announceImportedLine(SCSubtitle& subtitle, int number, double start,
         "imageSubSCSubtitleLineCreated", nullptr,
         {{"theSubtitleLine", QVariant::fromValue(line)},
          {"theSubtitle", QVariant::fromValue<QObject*>(&subtitle)}});
+}
+
+// A file's text as UTF-8, or "<missing>" where it cannot be read.
+inline QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "<missing>";
+}
+
+// The document written in `type` to `path` in UTF-8, as the export writes it,
+// and the text of that file.
+inline QString exportedTo(SCSubtitle& subtitle, subtitleTypes type, const QString& path) {
+    subtitle.setCurrentExportFileType(type);
+    EXPECT_EQ(subtitle.writeSubToURL(QUrl::fromLocalFile(path), "UTF8"), resultTypes::ok);
+    return fileText(path);
 }
 
 }  // namespace documenttest

@@ -17,11 +17,6 @@ using namespace documenttest;
 
 namespace {
 
-QString contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "<missing>";
-}
-
 // The events section of an ASS text, after its header line.
 QString eventsOf(const QString& text) {
     const qsizetype at = text.indexOf("\n[Events]\n");
@@ -80,9 +75,7 @@ class SCSubtitleKeptEvents : public ::testing::Test {
 
     // The ASS export of the document, as written to a file.
     QString exported(SCSubtitle& subtitle, const QString& name = "out.ass") {
-        subtitle.setCurrentExportFileType(subtitleTypes::ass);
-        EXPECT_EQ(subtitle.writeSubToURL(QUrl::fromLocalFile(path(name)), "UTF8"), resultTypes::ok);
-        return contentsOf(path(name));
+        return exportedTo(subtitle, subtitleTypes::ass, path(name));
     }
 
     QTemporaryDir scratch;
@@ -165,7 +158,7 @@ TEST_F(SCSubtitleKeptEvents, EveryScriptOfTheProjectKeepsItsOtherEvents) {
             if (load(subtitle, QUrl::fromLocalFile(dir.filePath(name)), subtitleTypes::ass) !=
                 resultTypes::ok)
                 continue;
-            const QStringList others = othersOf(contentsOf(dir.filePath(name)));
+            const QStringList others = othersOf(fileText(dir.filePath(name)));
             if (!others.isEmpty()) ++withOthers;
             EXPECT_EQ(othersOf(exported(*subtitle)), others);
         }
@@ -270,7 +263,7 @@ TEST_F(SCSubtitleKeptEvents, AnSRTExportLeavesThemOut) {
     subtitle->setCurrentExportFileType(subtitleTypes::srt);
     ASSERT_EQ(subtitle->writeSubToURL(QUrl::fromLocalFile(path("out.srt")), "UTF8"),
               resultTypes::ok);
-    EXPECT_EQ(contentsOf(path("out.srt")),
+    EXPECT_EQ(fileText(path("out.srt")),
               "1\n00:00:12,340 --> 00:00:15,670\nThe song of the stars\n\n"
               "2\n00:00:15,900 --> 00:00:19,200\nNight is falling\n\n");
 }

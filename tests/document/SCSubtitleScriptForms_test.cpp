@@ -27,11 +27,6 @@ std::string text(const QStringList& values) {
     return values.join("\n").toStdString();
 }
 
-QString contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "<missing>";
-}
-
 // The text of a section of an ASS text, after its header line, up to the
 // blank line before the next section.
 QString sectionOf(const QString& text, const QString& header) {
@@ -65,11 +60,8 @@ class SCSubtitleScriptForms : public ::testing::Test {
   protected:
     QString path(const QString& name) const { return scratch.path() + "/" + name; }
 
-    // The document written in `type` to a file, as the export writes it.
     QString exported(SCSubtitle& subtitle, subtitleTypes type, const QString& name) {
-        subtitle.setCurrentExportFileType(type);
-        EXPECT_EQ(subtitle.writeSubToURL(QUrl::fromLocalFile(path(name)), "UTF8"), resultTypes::ok);
-        return contentsOf(path(name));
+        return exportedTo(subtitle, type, path(name));
     }
 
     std::shared_ptr<SCSubtitle> loadedForm(const QString& name) {
@@ -264,7 +256,7 @@ TEST_F(SCSubtitleScriptForms, AScriptWhoseDialogueLinesAllFailIsNoDocument) {
         std::size_t keptEvents;
     } cases[] = {
         {"dialogue lines with text, none read",
-         contentsOf(scriptForm("unread-dialogue.ass").toLocalFile()).toUtf8(), resultTypes::error,
+         fileText(scriptForm("unread-dialogue.ass").toLocalFile()).toUtf8(), resultTypes::error,
          K::noReadableLine, 0},
         {"no events section", "[Script Info]\nTitle: x\n\n[V4+ Styles]\nFormat: Name\n",
          resultTypes::error, K::noReadableLine, 0},

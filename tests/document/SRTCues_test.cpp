@@ -20,11 +20,6 @@ struct Cue {
     QString text;
 };
 
-QString contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "<missing>";
-}
-
 // The SRT and ASS texts of the cues as the writers put them.
 QString srtOf(const std::vector<Cue>& cues) {
     QString text;
@@ -68,9 +63,7 @@ class SRTCues : public ::testing::Test {
     QString path(const QString& name) const { return scratch.path() + "/" + name; }
 
     QString exported(SCSubtitle& subtitle, subtitleTypes type, const QString& name) {
-        subtitle.setCurrentExportFileType(type);
-        EXPECT_EQ(subtitle.writeSubToURL(QUrl::fromLocalFile(path(name)), "UTF8"), resultTypes::ok);
-        return contentsOf(path(name));
+        return exportedTo(subtitle, type, path(name));
     }
 
     QTemporaryDir scratch;
