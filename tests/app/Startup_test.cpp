@@ -185,7 +185,7 @@ class StartupWithAHangingUnzip : public AppFixture {
 
 TEST_F(StartupWithAHangingUnzip, TheStartSaysWhyOnceItIsEnded) {
     writeFile("resources/tesseract304.zip", "an archive");
-    delegate->appPreferences()->setSupportToolTimeLimit(std::chrono::milliseconds(300));
+    delegate->appPreferences()->setSupportToolTimeLimit(std::chrono::milliseconds(3000));
     delegate->awakeFromNib();
     delegate->applicationDidFinishLaunching();
     ASSERT_TRUE(delegate->startWindow());
@@ -197,7 +197,7 @@ TEST_F(StartupWithAHangingUnzip, TheStartSaysWhyOnceItIsEnded) {
     EXPECT_EQ(answered->text, "Quillmar Could Not Set Up Its OCR Support Folder");
     EXPECT_EQ(answered->informativeText,
               "The OCR support folder \"" + path("data/Borvane/tesseract304") +
-                  "\" could not be completed: unzip did not finish within 0.3 seconds. Picture "
+                  "\" could not be completed: unzip did not finish within 3 seconds. Picture "
                   "subtitles cannot be read until the folder is complete; Quillmar tries again "
                   "when it starts.");
     EXPECT_EQ(answered->modality, Qt::WindowModal);

@@ -107,7 +107,7 @@ TEST_F(InstalledLanguages, AListingThatHangsIsEndedAndSaysWhy) {
     const testsupport::ScopedOverride<QByteArray> pathFirst(
         [](const QByteArray& value) { qputenv("PATH", value); },
         QFile::encodeName(path("hanging")) + ':' + searched, searched);
-    controller->setLanguageListTimeLimit(std::chrono::milliseconds(300));
+    controller->setLanguageListTimeLimit(std::chrono::milliseconds(3000));
 
     controller->openPreferencesPanel();
     PreferencesWindow* window = controller->window();
@@ -121,7 +121,7 @@ TEST_F(InstalledLanguages, AListingThatHangsIsEndedAndSaysWhy) {
     EXPECT_TRUE(status->isVisible());
     EXPECT_EQ(status->text(),
               "The installed languages could not be listed: the listing did not finish within "
-              "0.3 seconds.");
+              "3 seconds.");
     auto* languages = window->findChild<QComboBox*>("tesseractLanguagePopUp");
     EXPECT_EQ(languages->count(), 1);
     EXPECT_EQ(languages->currentText(), "eng");
@@ -130,7 +130,7 @@ TEST_F(InstalledLanguages, AListingThatHangsIsEndedAndSaysWhy) {
     ASSERT_TRUE(
         testsupport::spinUntil([&] { return controller->languageListPopover()->isShown(); }));
     EXPECT_EQ(controller->languagePopoverLabel(),
-              "The language data could not be listed: the listing did not finish within 0.3 "
+              "The language data could not be listed: the listing did not finish within 3 "
               "seconds.");
     EXPECT_EQ(controller->tesseractLanguagesList(), QStringList{});
 }
