@@ -54,6 +54,7 @@ void SCPreferencesController::updateTesseractLanguageList() {
     setIsListingLanguages(true);
     const auto preferences = appPreferences();
     const ToolRunLimits limits{.timeLimit = languageListTimeLimit_};
+    preferences->announceSupportFolderSetUp();
     toolWork_->run([this, preferences, limits](const platform::CancellationFlag& cancellation) {
         preferences->initializeApplicationSupportFolder(cancellation);
         const ToolRunResult listing =

@@ -218,7 +218,7 @@ void SCPreferences::setSupportToolTimeLimit(std::chrono::milliseconds limit) {
 void SCPreferences::waitForSupportFolder(const platform::CancellationFlag& cancellation) const {
     std::unique_lock lock(mutex_);
     // In slices: the flag and the end of the program are no notice.
-    while (setUpsRunning_ > 0 && !(cancellation && cancellation->load()) &&
+    while (setUpsRunning_ + setUpsAnnounced_ > 0 && !(cancellation && cancellation->load()) &&
            !platform::OperationQueue::stopping())
         setUpEnded_.wait_for(lock, std::chrono::milliseconds(100));
 }
@@ -241,10 +241,24 @@ void SCPreferences::setSupportFolderOutcome(const QString& folder,
     supportFolderFailure_ = failure;
 }
 
+QString SCPreferences::supportFolderMaker() const {
+    const QString userData = platform::AppPaths::userDataFolder();
+    return userData.isEmpty() ? platform::AppPaths::resourcesFolder()
+                              : userData + QStringLiteral("/Borvane");
+}
+
+void SCPreferences::announceSupportFolderSetUp() {
+    const QString maker = supportFolderMaker();
+    std::lock_guard lock(mutex_);
+    ++setUpsAnnounced_;
+    if (!borvaneSupportFolderURL_) borvaneSupportFolderURL_ = QUrl::fromLocalFile(maker);
+}
+
 void SCPreferences::initializeApplicationSupportFolder(
     const platform::CancellationFlag& cancellation) {
     {
         std::lock_guard lock(mutex_);
+        if (setUpsAnnounced_ > 0) --setUpsAnnounced_;
         ++setUpsRunning_;
     }
     setUpSupportFolder({supportToolTimeLimit(), cancellation});

@@ -82,6 +82,12 @@ class SCPreferences : public QObject {
     // set. Runs on any thread; the interface calls it off the main thread.
     void initializeApplicationSupportFolder(const platform::CancellationFlag& cancellation = {});
 
+    // Called on the main thread when a set-up is queued, before it runs: the
+    // folder it will use is known from then on (what the Preferences window
+    // reads is never a path without its folder), and the OCR waits for it.
+    // Each announcement is taken by the next set-up that runs.
+    void announceSupportFolderSetUp();
+
     // Returns once no set-up of the support folder is running (what the OCR
     // needs may be on its way in), or when the flag is set or the program
     // ends. Off the main thread.
@@ -113,11 +119,14 @@ class SCPreferences : public QObject {
   private:
     CommandRunner commandRunner() const;
     void setUpSupportFolder(const ToolRunLimits& limits);
+    // The folder that holds the engine folder, as the set-up first chooses it.
+    QString supportFolderMaker() const;
     void setSupportFolderOutcome(const QString& folder, const std::optional<QString>& failure);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable setUpEnded_;
     int setUpsRunning_ = 0;
+    int setUpsAnnounced_ = 0;
     std::chrono::milliseconds supportToolTimeLimit_{std::chrono::minutes(2)};
     std::shared_ptr<PreferenceStore> preferenceDefaults_;
     QUrl toolsLocationURL_;

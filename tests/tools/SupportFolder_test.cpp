@@ -212,13 +212,40 @@ TEST_F(SupportFolderSetUp, AnUnzipThatHangsIsEnded) {
     preferences->setSupportToolTimeLimit(std::chrono::milliseconds(testsupport::kHangMs * 10));
     const platform::CancellationFlag stop = std::make_shared<std::atomic<bool>>(false);
     std::thread setUp([&] { preferences->initializeApplicationSupportFolder(stop); });
-    while (unzipRuns < 2) std::this_thread::yield();
+    const bool secondRun = testsupport::spinUntil([&] { return unzipRuns >= 2; });
     stop->store(true);
     setUp.join();
+    ASSERT_TRUE(secondRun);
     EXPECT_EQ(unzipRuns, 2);
     EXPECT_EQ(
         preferences->supportFolderFailure(),
         "The OCR support folder \"" + engine() + "\" could not be completed: unzip was stopped.");
+}
+
+// A set-up queued for a worker is known before it runs: the folder it will
+// use is there to be read at once (the Preferences window reads the OCR
+// exclusions through it), and what waits for the set-up waits for this one
+// too, until it has run.
+TEST_F(SupportFolderSetUp, AnAnnouncedSetUpIsKnownBeforeItRuns) {
+    ASSERT_FALSE(preferences->borvaneSupportFolderURL());
+    preferences->announceSupportFolderSetUp();
+    EXPECT_EQ(preferences->borvaneSupportFolderURL(), QUrl::fromLocalFile(dataHome + "/Borvane"));
+    EXPECT_FALSE(QFileInfo::exists(engine()));
+
+    std::atomic<int> unzipRuns = 0;
+    preferences->setCommandRunner([&](const QString&, const QStringList&, const ToolRunLimits&) {
+        ++unzipRuns;
+        return ToolRunResult::exited(0);
+    });
+    std::atomic<int> runsWhenTheWaitEnded = -1;
+    std::thread ocr([&] {
+        preferences->waitForSupportFolder({});
+        runsWhenTheWaitEnded = unzipRuns.load();
+    });
+    preferences->initializeApplicationSupportFolder();
+    ocr.join();
+    EXPECT_EQ(runsWhenTheWaitEnded, kAllEntries.size());
+    EXPECT_TRUE(QFileInfo(engine()).isDir());
 }
 
 TEST_F(SupportFolderSetUp, AMissingArchiveIsReportedAndNothingRuns) {
