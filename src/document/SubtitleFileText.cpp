@@ -1,6 +1,7 @@
 #include "document/SubtitleFileText.h"
 
 #include <QFile>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -90,6 +91,34 @@ bool holdsNulBytes(const QByteArray& bytes) {
     return std::memchr(bytes.constData(), 0, std::size_t(end)) != nullptr;
 }
 
+// Bytes with a NUL byte (as `holdsNulBytes`) and, before their closing run
+// of NUL bytes, a share of control bytes that no text holds: the C0 controls
+// but tab, the line and page breaks, and the shifts and escape of the ISO
+// 2022 forms. Programs, pictures, fonts, archives and compressed audio and
+// video hold about one byte in ten of them, and none of several thousand
+// such files on a Debian system fewer than one in a hundred; a NUL byte
+// astray in a text, which a reading in its own encoding still takes, stays
+// below that.
+bool looksBinary(const QByteArray& bytes) {
+    if (!holdsNulBytes(bytes)) return false;
+    static constexpr std::array<bool, 32> kTextControls = [] {
+        std::array<bool, 32> text{};
+        for (const int control : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x1B})
+            text[std::size_t(control)] = true;
+        return text;
+    }();
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes[end - 1] == '\0') --end;
+    if (end == 0) return true;
+    qsizetype controls = 0;
+    for (const char byte : QByteArrayView(bytes).first(end)) {
+        const auto unit = static_cast<unsigned char>(byte);
+        controls += unit < 32 && !kTextControls[unit];
+    }
+    // A few at least: a NUL byte or two astray in a short text are as many.
+    return controls >= 8 && controls * 100 >= end;
+}
+
 // No NUL character before the closing run of them, and not only NUL
 // characters.
 bool readsAsText(const QString& text) {
@@ -135,7 +164,7 @@ QString whyNoFile(platform::RegularFile::Kind kind) {
 }  // namespace
 
 bool SubtitleFileText::plainlyNoText(const QByteArray& bytes) {
-    return holdsNulBytes(bytes) && !aWideFormReads(bytes, nullptr);
+    return looksBinary(bytes) && !aWideFormReads(bytes, nullptr);
 }
 
 std::optional<QString> SubtitleFileText::read(const QString& path, const QString& encodingName,
@@ -163,13 +192,13 @@ std::optional<QString> SubtitleFileText::read(const QString& path, const QString
         failure.detail = file.errorString();
         return std::nullopt;
     }
-    // Whether the bytes are plainly no text is asked only of bytes with a
-    // NUL byte, and never beside more than one decoded text: a file is held
+    // Whether the bytes are plainly no text is asked only of bytes that look
+    // binary, and never beside more than one decoded text: a file is held
     // at most three times its size.
     const auto encoding = myEncodings::encodingForName(encodingName);
     std::optional<QString> text;
     bool binary = false;
-    if (!holdsNulBytes(bytes)) {
+    if (!looksBinary(bytes)) {
         text = platform::TextCodec::decode(bytes, encoding);
     } else if (isWideForm(encoding)) {
         text = platform::TextCodec::decode(bytes, encoding);

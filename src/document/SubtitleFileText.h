@@ -22,10 +22,12 @@ class SubtitleFileText {
 
     // Whether no encoding of the catalogue reads the bytes as text: they
     // hold a NUL byte before the run of them that may close a file (or are
-    // nothing but NUL bytes), and no Unicode form of 16- or 32-bit units
-    // reads them without a NUL character before the closing ones. Every
-    // other encoding reads a NUL byte as a NUL character, which no text
-    // holds.
+    // nothing but NUL bytes), at least one byte in a hundred before that run
+    // (and a few at least) is a control byte that no text holds (a NUL byte
+    // astray in a text is no reason to give up on it), and no Unicode form of 16- or 32-bit
+    // units reads them without a NUL character before the closing ones.
+    // Every other encoding reads a NUL byte as a NUL character, which no
+    // text holds.
     static bool plainlyNoText(const QByteArray& bytes);
 
     // The text encoded, checked by decoding it again: a converter that skips

@@ -121,8 +121,14 @@ TEST(SubtitleFileText, BytesThatArePlainlyNoText) {
     } cases[] = {
         {"random bytes", random, true},
         {"nothing but NUL bytes", QByteArray(64, '\0'), true},
-        // An odd length, which no wide form reads.
-        {"a NUL byte inside Latin-1 text", in("ISOLatin1").insert(3, nul), true},
+        // An odd length, which no wide form reads: a NUL byte astray in a
+        // text is no sign that the text is none; a block of them is.
+        {"a NUL byte inside Latin-1 text", in("ISOLatin1").insert(3, nul), false},
+        {"a NUL byte inside Latin-1 text padded", in("ISOLatin1").insert(3, nul) + nul + nul,
+         false},
+        {"a block of NUL bytes inside Latin-1 text",
+         in("ISOLatin1").insert(3, QByteArray(15, '\0')), true},
+        {"random bytes of an odd length", random.first(4095), true},
         {"empty", QByteArray(), false},
         {"UTF-8", in("UTF8"), false},
         {"Latin-1 with a closing run of NUL bytes", in("ISOLatin1") + QByteArray(100, '\0'), false},

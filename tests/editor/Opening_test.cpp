@@ -200,6 +200,7 @@ TEST_F(Opening, AFileThatIsPlainlyNoTextIsRefusedAfterItsFirstReading) {
     }
 
     const QString cue = "1\n00:00:01,000 --> 00:00:02,000\nLà-bas, où l'on dîne.\n\n";
+    const auto oddLength = [](QByteArray bytes) { return bytes.size() % 2 ? bytes : bytes + '\n'; };
     const auto inForm = [&cue](const char* name) {
         return platform::TextCodec::encode(cue, myEncodings::encodingForName(name)).value();
     };
@@ -210,6 +211,9 @@ TEST_F(Opening, AFileThatIsPlainlyNoTextIsRefusedAfterItsFirstReading) {
         {"utf16le.srt", inForm("UTF16LE")},
         {"utf32be.srt", inForm("UTF32BE")},
         {"latin1-padded.srt", inForm("WindowsLatin1") + QByteArray(4096, '\0')},
+        // A NUL byte astray, at an odd length: no wide form reads it, and
+        // the reading in its own encoding still does.
+        {"latin1-nul.srt", oddLength(inForm("WindowsLatin1").insert(cue.size() - 2, '\0'))},
     };
     for (const auto& r : read) {
         SCOPED_TRACE(r.file.toStdString());
