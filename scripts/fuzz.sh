@@ -5,6 +5,13 @@
 #   build-fuzz/fuzz/corpus/<target>/; findings are written to
 #   build-fuzz/fuzz/findings/. Targets run three at a time. Without TARGETs:
 #   time_texts srt ass markup codecs charsets document imagesubs.
+# These campaigns start from a random seed and keep what they find; the smoke
+# runs under ctest do not (fixed seed, fixed number of runs, empty corpus).
+# A finding: replay it with `build-fuzz/fuzz/fuzz_<target> FILE`; once the
+# fault is mended, put the file among the target's seeds (fuzz/seeds/<target>/,
+# or tests/fixtures/<topic>/ for the text targets) so that every smoke run
+# replays it, and where it shows a rule of a reader, make it a case of that
+# reader's tests as well.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:?usage: $0 SECONDS [TARGET...]}"
@@ -12,7 +19,7 @@ shift
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] || targets=(time_texts srt ass markup codecs charsets document imagesubs)
 bin="$root/build-fuzz/fuzz"
-text="$root/tests/fixtures/document $root/tests/fixtures/realfiles"
+text="$root/tests/fixtures/document $root/tests/fixtures/realfiles $root/tests/fixtures/scriptforms"
 declare -A seeds=(
   [time_texts]="$root/fuzz/seeds/time_texts"
   [srt]="$text" [ass]="$text" [document]="$text"
