@@ -4,8 +4,10 @@
 // <folder>/preferences-popover.png, then the Remove list in
 // <folder>/preferences-remove.png. Fails when a picture is missing or is of
 // one colour only. Then the sheet of exclusions that could not be saved,
-// <folder>/preferences-exclusions-not-saved.png, and a language listing that
-// passed its time limit, <folder>/preferences-listing-failed.png.
+// <folder>/preferences-exclusions-not-saved.png, that of preferences that
+// could not be saved, <folder>/preferences-settings-not-saved.png, and a
+// language listing that passed its time limit,
+// <folder>/preferences-listing-failed.png.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +33,7 @@
 #include "tools/ApplicationContext.h"
 #include "tools/InMemoryPreferenceStore.h"
 #include "tools/SCPreferences.h"
+#include "tools/SettingsPreferenceStore.h"
 
 namespace {
 
@@ -139,6 +142,20 @@ int main(int argc, char** argv) {
     ok = grab(out + "/preferences-exclusions-not-saved.png") && ok;
     if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
     settle(300);
+
+    // A folder where the settings file goes: the sheet after OK.
+    QDir().mkpath(engine + "tessdata/configs");
+    QDir().mkpath(scratch.filePath("config/Quillmar.conf"));
+    preferences->setPreferenceDefaults(
+        std::make_shared<SettingsPreferenceStore>(scratch.filePath("config/Quillmar.conf")));
+    controller.openPreferencesPanel();
+    controller.setExportEncoding("UTF16LE");
+    controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
+    settle(800);
+    ok = grab(out + "/preferences-settings-not-saved.png") && ok;
+    if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
+    settle(300);
+    preferences->setPreferenceDefaults(std::make_shared<InMemoryPreferenceStore>());
 
     // A listing of the languages that hangs, ended at its limit: the window
     // says why under the list.
