@@ -132,29 +132,30 @@ int main(int argc, char** argv) {
     controller.languageListPopover()->close();
     controller.cancelPreferencesButton();
 
-    // The exclusions' folder left out by a start on a full disk: the sheet
-    // after OK.
+    // OK with the window as it is, a picture of the sheet that follows, and
+    // the sheet answered.
+    const auto grabSheetAfterOK = [&](const QString& picture) {
+        controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
+        settle(800);
+        ok = grab(out + picture) && ok;
+        if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
+        settle(300);
+    };
+
+    // The exclusions' folder left out by a start on a full disk.
     QDir(engine + "tessdata/configs").removeRecursively();
     controller.openPreferencesPanel();
     controller.setTessExclusionString("|~{}l");
-    controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
-    settle(800);
-    ok = grab(out + "/preferences-exclusions-not-saved.png") && ok;
-    if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
-    settle(300);
+    grabSheetAfterOK("/preferences-exclusions-not-saved.png");
 
-    // A folder where the settings file goes: the sheet after OK.
+    // A folder where the settings file goes.
     QDir().mkpath(engine + "tessdata/configs");
     QDir().mkpath(scratch.filePath("config/Quillmar.conf"));
     preferences->setPreferenceDefaults(
         std::make_shared<SettingsPreferenceStore>(scratch.filePath("config/Quillmar.conf")));
     controller.openPreferencesPanel();
     controller.setExportEncoding("UTF16LE");
-    controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
-    settle(800);
-    ok = grab(out + "/preferences-settings-not-saved.png") && ok;
-    if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
-    settle(300);
+    grabSheetAfterOK("/preferences-settings-not-saved.png");
     preferences->setPreferenceDefaults(std::make_shared<InMemoryPreferenceStore>());
 
     // A listing of the languages that hangs, ended at its limit: the window
