@@ -162,6 +162,8 @@ std::optional<QString> FileWrites::whyNotReplaceable(const QString& file, qint64
     const QByteArray native = QFile::encodeName(info.absoluteFilePath());
     if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
         return reason(errno);
+    // The last step, the rename, cannot put a file in a folder's place.
+    if (info.isDir()) return reason(EISDIR);
     QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() +
                                            QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);

@@ -45,9 +45,8 @@ class FileWrites {
     // Why a file could not be replaced through a new file beside it, as
     // QSaveFile and QSettings do: tries each step of such a write now (the
     // folder, the file's own permission, a new file in the folder, `size`
-    // bytes in it, put on the disk) and gives the system's reason for the
-    // first one that fails. The trial file is removed. None when every step
-    // works now.
+    // bytes in it, put on the disk, no folder in the file's place) and gives the system's reason
+    // for the first one that fails. The trial file is removed. None when every step works now.
     static std::optional<QString> whyNotReplaceable(const QString& file, qint64 size);
 
     // The system's text for an error number.

@@ -271,8 +271,12 @@ void SCPreferencesController::loadPropertiesFromPreferences() {
     const auto dictionary = appPreferences()->preferencePanelDictionary();
     if (!dictionary) return;
     // A key that names no property, or a value of the wrong kind, is skipped.
-    for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it)
+    shownValues_.clear();
+    for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it) {
         setValueForKey(it.key(), it.value());
+        // As the property holds it, so that only an edit tells from it.
+        shownValues_.insert(it.key(), valueForKey(it.key()));
+    }
 }
 
 std::optional<PreferenceStore::WriteFailure>
@@ -280,13 +284,21 @@ SCPreferencesController::savePropertiesToPreferences() {
     const auto preferences = appPreferences();
     const auto dictionary = preferences->preferencePanelDictionary();
     if (!dictionary) return std::nullopt;
-    QVariantMap saved;
+    // Only the values edited since the window was filled: the others keep
+    // what the dictionary holds, which another Quillmar may have saved over
+    // since. A key that names no property keeps what it held.
+    QVariantMap edited;
     for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it) {
         const QVariant value = valueForKey(it.key());
-        // A key that names no property keeps what it held.
-        saved.insert(it.key(), value.isValid() ? value : it.value());
+        const auto shown = shownValues_.constFind(it.key());
+        if (value.isValid() && (shown == shownValues_.cend() || *shown != value))
+            edited.insert(it.key(), value);
     }
-    preferences->setPreferencePanelDictionary(saved);
+    preferences->modifyPreferencePanelDictionary([&](std::optional<QVariantMap>& panel) {
+        if (!panel) return;
+        for (auto it = edited.cbegin(); it != edited.cend(); ++it)
+            if (panel->contains(it.key())) panel->insert(it.key(), it.value());
+    });
     return preferences->savePreferencesToDefaults();
 }
 

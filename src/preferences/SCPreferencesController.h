@@ -162,9 +162,11 @@ class SCPreferencesController : public QObject {
 
     // Start-up, after the stored preferences are loaded.
     void intializeAfterPreferencesLoaded();
+    // Fills the values from the panel dictionary, and remembers them as shown.
     void loadPropertiesFromPreferences();
-    // The values go into the panel dictionary, in use from then on, and are
-    // written out; where and why they could not be kept for the next run.
+    // The values changed since they were shown go into the panel dictionary,
+    // in use from then on, and it is written out; where and why it could not
+    // be kept for the next run.
     std::optional<PreferenceStore::WriteFailure> savePropertiesToPreferences();
 
     // The window.
@@ -244,6 +246,8 @@ class SCPreferencesController : public QObject {
     void showRemoveList(const ToolRunResult& listing, QWidget* sender);
 
     QString tessExclusionString_;
+    // The panel values as the window was last filled with them.
+    QVariantMap shownValues_;
     QStringList encodingNamesList_;
     QString harnwickPath_;
     QString lodestraPath_;

@@ -77,6 +77,8 @@ void SCPreferencesController::openPreferencesPanel() {
     PreferencesWindow* panel = window();
     panel->showPlaced(keyWindow);
 
+    // What another Quillmar saved since this one last read the store.
+    appPreferences()->refreshPreferencesFromDefaults();
     loadPropertiesFromPreferences();
     updateTesseractLanguageList();
     const auto dictionary = appPreferences()->preferencePanelDictionary();

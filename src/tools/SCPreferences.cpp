@@ -37,6 +37,26 @@ QVariant storable(const std::optional<QVariantMap>& dictionary) {
     return dictionary ? QVariant(*dictionary) : QVariant();
 }
 
+// The store's values with the process's own changes put over them: each key
+// whose value, or whose presence, differs from what the store last held.
+QVariantMap withOwnChanges(const QVariantMap& fromStore, const QVariantMap& lastStored,
+                           const QVariantMap& copy) {
+    QVariantMap merged = fromStore;
+    QStringList keys = lastStored.keys() + copy.keys();
+    keys.removeDuplicates();
+    for (const QString& key : keys) {
+        const auto own = copy.constFind(key);
+        const auto before = lastStored.constFind(key);
+        const bool owned = own != copy.cend();
+        if (owned == (before != lastStored.cend()) && (!owned || *own == *before)) continue;
+        if (owned)
+            merged.insert(key, *own);
+        else
+            merged.remove(key);
+    }
+    return merged;
+}
+
 // A folder without a single language data file; a file in the folder's
 // place is not one.
 bool lacksLanguageData(const QString& folder) {
@@ -164,22 +184,63 @@ void SCPreferences::initializePreferences() {
 }
 
 void SCPreferences::loadPreferencesFromDefaults() {
-    const auto store = preferenceDefaults();
-    const QVariantMap gui =
-        mergedWithStored(guiSettingsDefaultsDictionary(), store->value(kGuiSettingsKey));
-    const QVariantMap panel =
-        mergedWithStored(preferencePanelDefaultsDictionary(), store->value(kPreferencePanelKey));
-    std::lock_guard lock(mutex_);
-    guiSettingsDictionary_ = gui;
-    preferencePanelDictionary_ = panel;
+    for (const Stored& stored : {guiSettings(), preferencePanel()}) {
+        const QVariantMap loaded =
+            mergedWithStored(stored.defaults, preferenceDefaults()->value(stored.key));
+        std::lock_guard lock(mutex_);
+        this->*stored.copy = loaded;
+        this->*stored.lastStored = loaded;
+    }
+}
+
+void SCPreferences::refreshPreferencesFromDefaults() {
+    for (const Stored& stored : {guiSettings(), preferencePanel()}) mergeWithStore(stored, true);
 }
 
 std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDefaults() {
+    std::optional<PreferenceStore::WriteFailure> failure = save(preferencePanel());
+    const auto guiFailure = save(guiSettings());
+    return failure ? failure : guiFailure;
+}
+
+SCPreferences::Stored SCPreferences::guiSettings() const {
+    return {kGuiSettingsKey, guiSettingsDefaultsDictionary(),
+            &SCPreferences::guiSettingsDictionary_, &SCPreferences::lastStoredGuiSettings_};
+}
+
+SCPreferences::Stored SCPreferences::preferencePanel() const {
+    return {kPreferencePanelKey, preferencePanelDefaultsDictionary(),
+            &SCPreferences::preferencePanelDictionary_, &SCPreferences::lastStoredPreferencePanel_};
+}
+
+std::optional<QVariantMap> SCPreferences::mergeWithStore(const Stored& stored, bool loadAbsent) {
+    // Read outside the guard: the workers' reads never wait on the file.
+    const QVariantMap fromStore =
+        mergedWithStored(stored.defaults, preferenceDefaults()->value(stored.key));
+    std::lock_guard lock(mutex_);
+    std::optional<QVariantMap>& copy = this->*stored.copy;
+    std::optional<QVariantMap>& lastStored = this->*stored.lastStored;
+    if (copy)
+        copy = withOwnChanges(fromStore, lastStored.value_or(QVariantMap()), *copy);
+    else if (loadAbsent)
+        copy = fromStore;
+    lastStored = fromStore;
+    return copy;
+}
+
+std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& stored) {
+    const std::optional<QVariantMap> merged = mergeWithStore(stored, false);
     const auto store = preferenceDefaults();
-    store->setValue(kPreferencePanelKey, storable(preferencePanelDictionary()));
-    std::optional<PreferenceStore::WriteFailure> failure = store->lastWriteFailure();
-    store->setValue(kGuiSettingsKey, storable(guiSettingsDictionary()));
-    if (!failure) failure = store->lastWriteFailure();
+    store->setValue(stored.key, storable(merged));
+    const auto failure = store->lastWriteFailure();
+    // Kept for the next run: no longer a change of this process's own, as a
+    // read of the store would give it. What could not be written stays one,
+    // to go over the store at the next save.
+    if (!failure) {
+        const QVariantMap written = mergedWithStored(stored.defaults, storable(merged));
+        std::lock_guard lock(mutex_);
+        this->*stored.lastStored = written;
+    }
     return failure;
 }
 

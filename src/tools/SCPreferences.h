@@ -70,8 +70,17 @@ class SCPreferences : public QObject {
     // set up off the main thread, with the first look at the languages.
     void initializePreferences();
     void loadPreferencesFromDefaults();
-    // Writes both dictionaries; where and why they could not be kept for the
-    // next run, the first failure. They stay in use either way.
+    // Another Quillmar may have saved since this one last read or wrote the
+    // store: every value this process has not changed since then takes what
+    // the store holds now; its own changes stay. A dictionary not loaded yet
+    // is loaded.
+    void refreshPreferencesFromDefaults();
+    // Writes both dictionaries, each as the store holds it now with this
+    // process's own changes since it last read or wrote the store put over
+    // it, so that what another Quillmar saved meanwhile stays; that is then
+    // the process's copy too. An absent dictionary removes its entry. Where
+    // and why they could not be kept for the next run, the first failure;
+    // the changes stay in use either way, and count as unsaved.
     std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults();
 
     // Finds or makes the maker's support folder and unpacks every missing
@@ -123,6 +132,21 @@ class SCPreferences : public QObject {
     QString supportFolderMaker() const;
     void setSupportFolderOutcome(const QString& folder, const std::optional<QString>& failure);
 
+    // One stored dictionary: the process's copy, and the store's as it was
+    // last read or written, which tells the process's own changes.
+    struct Stored {
+        QString key;
+        QVariantMap defaults;
+        std::optional<QVariantMap> SCPreferences::*copy;
+        std::optional<QVariantMap> SCPreferences::*lastStored;
+    };
+    Stored guiSettings() const;
+    Stored preferencePanel() const;
+    // Reads the store's dictionary and puts the process's own changes over
+    // it; an absent copy takes it whole when `loadAbsent`, else stays absent.
+    std::optional<QVariantMap> mergeWithStore(const Stored& stored, bool loadAbsent);
+    std::optional<PreferenceStore::WriteFailure> save(const Stored& stored);
+
     mutable std::mutex mutex_;
     mutable std::condition_variable setUpEnded_;
     int setUpsRunning_ = 0;
@@ -136,6 +160,8 @@ class SCPreferences : public QObject {
     std::optional<QString> unsavedOcrExclusions_;
     std::optional<QVariantMap> guiSettingsDictionary_;
     std::optional<QVariantMap> preferencePanelDictionary_;
+    std::optional<QVariantMap> lastStoredGuiSettings_;
+    std::optional<QVariantMap> lastStoredPreferencePanel_;
     CommandRunner commandRunner_;
     QString ocrSupportFolder_;
     std::optional<QString> supportFolderFailure_;

@@ -168,6 +168,7 @@ TEST(FileWrites, FoldersAndTrialsTellTheSystemsReason) {
     EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("a/b/file.conf"), 100), std::nullopt);
     EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("plain/file.conf"), 100),
               "Not a directory");
+    EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("a/b"), 100), "Is a directory");
     {
         testsupport::ScopedFileWrites full(testsupport::diskFullAfter(10));
         EXPECT_EQ(FileWrites::whyNotReplaceable(scratch.filePath("a/file.conf"), 100),

@@ -408,6 +408,12 @@ TEST_F(PreferencesNotSaved, WhereItsFolderCannotBeMade) {
     expectTold("UTF16LE", "Not a directory");
 }
 
+TEST_F(PreferencesNotSaved, WhereAFolderStandsInTheFilesPlace) {
+    QDir().mkpath(path("config/Quillmar.conf"));
+    useSettingsFile(path("config/Quillmar.conf"));
+    expectTold("UTF16LE", "Is a directory");
+}
+
 // A real full and a real read-only disk, where mounting one is allowed.
 TEST_F(PreferencesNotSaved, OnAFullOrReadOnlyDisk) {
     testsupport::SmallFileSystem disk(path("config"), 256 * 1024);

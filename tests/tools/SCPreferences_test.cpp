@@ -140,6 +140,48 @@ TEST(PreferenceSaving, TheSettingsFileKeepsTextsAndFlags) {
     EXPECT_EQ(*reloaded.preferencePanelDictionary(), expected);
 }
 
+// Two Quillmars on one settings file: each one's save puts only its own
+// changes over what the file holds, and a refresh takes what the other saved
+// while keeping its own changes not yet saved.
+TEST(PreferenceSaving, AnotherQuillmarsSavedValuesStay) {
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath("config/Quillmar.conf");
+    SCPreferences first(std::make_shared<SettingsPreferenceStore>(file));
+    SCPreferences second(std::make_shared<SettingsPreferenceStore>(file));
+    first.loadPreferencesFromDefaults();
+    second.loadPreferencesFromDefaults();
+    const auto set = [](SCPreferences& preferences, const QString& key, const QVariant& value) {
+        preferences.modifyPreferencePanelDictionary(
+            [&](std::optional<QVariantMap>& panel) { panel->insert(key, value); });
+    };
+    const auto stored = [&] { return SettingsPreferenceStore(file).value(kPanel).toMap(); };
+
+    set(first, "exportEncoding", QStringLiteral("UTF16LE"));
+    EXPECT_EQ(first.savePreferencesToDefaults(), std::nullopt);
+    set(second, "showToolTipsFlag", false);
+    EXPECT_EQ(second.savePreferencesToDefaults(), std::nullopt);
+    QVariantMap both = panelDefaultsWith("exportEncoding", QStringLiteral("UTF16LE"));
+    both.insert("showToolTipsFlag", false);
+    EXPECT_EQ(stored(), both);
+    EXPECT_EQ(*second.preferencePanelDictionary(), stored());
+
+    // A change not saved yet outlives a refresh; the other's saves arrive.
+    set(second, "pellimorPath", QStringLiteral("/opt/P"));
+    set(first, "importEncoding", QStringLiteral("MacRoman"));
+    set(first, "pellimorPath", QStringLiteral("/opt/first"));
+    EXPECT_EQ(first.savePreferencesToDefaults(), std::nullopt);
+    second.refreshPreferencesFromDefaults();
+    EXPECT_EQ(second.preferencePanelDictionary()->value("importEncoding"), "MacRoman");
+    EXPECT_EQ(second.preferencePanelDictionary()->value("pellimorPath"), "/opt/P");
+    EXPECT_EQ(second.preferencePanelDictionary()->value("showToolTipsFlag"), false);
+
+    // Both changed one value: the later save wins.
+    EXPECT_EQ(second.savePreferencesToDefaults(), std::nullopt);
+    EXPECT_EQ(stored().value("pellimorPath"), "/opt/P");
+    EXPECT_EQ(stored().value("importEncoding"), "MacRoman");
+    EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
+}
+
 TEST(PreferenceObject, StartsWithTheDocumentedValues) {
     SCPreferences preferences(std::make_shared<InMemoryPreferenceStore>());
     EXPECT_EQ(preferences.tesseractDataFolderName(), "tesseract304");

@@ -4,8 +4,10 @@
 // <folder>/preferences-popover.png, then the Remove list in
 // <folder>/preferences-remove.png. Fails when a picture is missing or is of
 // one colour only. Then the sheet of exclusions that could not be saved,
-// <folder>/preferences-exclusions-not-saved.png, and a language listing that
-// passed its time limit, <folder>/preferences-listing-failed.png.
+// <folder>/preferences-exclusions-not-saved.png, that of preferences that
+// could not be saved, <folder>/preferences-settings-not-saved.png, and a
+// language listing that passed its time limit,
+// <folder>/preferences-listing-failed.png.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,6 +33,7 @@
 #include "tools/ApplicationContext.h"
 #include "tools/InMemoryPreferenceStore.h"
 #include "tools/SCPreferences.h"
+#include "tools/SettingsPreferenceStore.h"
 
 namespace {
 
@@ -129,16 +132,31 @@ int main(int argc, char** argv) {
     controller.languageListPopover()->close();
     controller.cancelPreferencesButton();
 
-    // The exclusions' folder left out by a start on a full disk: the sheet
-    // after OK.
+    // OK with the window as it is, a picture of the sheet that follows, and
+    // the sheet answered.
+    const auto grabSheetAfterOK = [&](const QString& picture) {
+        controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
+        settle(800);
+        ok = grab(out + picture) && ok;
+        if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
+        settle(300);
+    };
+
+    // The exclusions' folder left out by a start on a full disk.
     QDir(engine + "tessdata/configs").removeRecursively();
     controller.openPreferencesPanel();
     controller.setTessExclusionString("|~{}l");
-    controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
-    settle(800);
-    ok = grab(out + "/preferences-exclusions-not-saved.png") && ok;
-    if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
-    settle(300);
+    grabSheetAfterOK("/preferences-exclusions-not-saved.png");
+
+    // A folder where the settings file goes.
+    QDir().mkpath(engine + "tessdata/configs");
+    QDir().mkpath(scratch.filePath("config/Quillmar.conf"));
+    preferences->setPreferenceDefaults(
+        std::make_shared<SettingsPreferenceStore>(scratch.filePath("config/Quillmar.conf")));
+    controller.openPreferencesPanel();
+    controller.setExportEncoding("UTF16LE");
+    grabSheetAfterOK("/preferences-settings-not-saved.png");
+    preferences->setPreferenceDefaults(std::make_shared<InMemoryPreferenceStore>());
 
     // A listing of the languages that hangs, ended at its limit: the window
     // says why under the list.
