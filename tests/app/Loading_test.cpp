@@ -15,6 +15,7 @@
 #include "editor/SCViewControllerSRT.h"
 #include "support/EventLoop.h"
 #include "support/ScratchFiles.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -212,6 +213,56 @@ TEST_F(Loading, WhatIsNoRegularFileIsRefusedBeforeItIsOpened) {
     }
     // Usable: a subtitle opens as ever.
     SCMainWindowController* controller = open(writeFile("Film.srt", srtOfLines(2)));
+    EXPECT_TRUE(waitForLines(controller, 2));
+    EXPECT_TRUE(shownBoxes().isEmpty());
+}
+
+// A subtitle the system will not let the program reach (a folder on the way
+// that may not be searched, a chain of links that goes round) or read (no
+// read permission) is refused with the system's reason, not taken for a
+// file of the wrong kind; the program goes on as before.
+TEST_F(Loading, WhatTheSystemWillNotLetBeReadIsRefusedWithItsReason) {
+    ASSERT_TRUE(QFile::link("loop.srt", path("loop.srt")));
+    ASSERT_TRUE(QFile::link("about.ass", path("round.ass")));
+    ASSERT_TRUE(QFile::link("round.ass", path("about.ass")));
+    const QString hidden = writeFile("locked/Film.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(path("locked"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QString closed = writeFile("open/Closed.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(closed, {}));
+    const QString plain = writeFile("open/Film.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(plain, QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(testsupport::Unprivileged::reachable(path("open")));
+    const struct {
+        QString file;
+        QString sheet;
+    } cases[] = {
+        {path("loop.srt"), "\"loop.srt\" cannot be read: Too many levels of symbolic links."},
+        {path("round.ass"), "\"round.ass\" cannot be read: Too many levels of symbolic links."},
+        {hidden, "\"Film.srt\" cannot be read: Permission denied."},
+        {closed, "\"Closed.srt\" cannot be read: Permission denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        std::optional<Answered> answered;
+        SCMainWindowController* controller = nullptr;
+        {
+            const testsupport::Unprivileged user;
+            if (!user.active())
+                GTEST_SKIP() << "no user without rights: " << user.error().toStdString();
+            controller = open(c.file);
+            ASSERT_TRUE(controller);
+            answered = answerBox("OK");
+        }
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+        EXPECT_EQ(answered->informativeText, c.sheet);
+        EXPECT_FALSE(delegate->openWindowControllers().contains(controller));
+        collect();
+    }
+    // Usable: a subtitle the user may read opens as ever.
+    const testsupport::Unprivileged user;
+    SCMainWindowController* controller = open(plain);
     EXPECT_TRUE(waitForLines(controller, 2));
     EXPECT_TRUE(shownBoxes().isEmpty());
 }
