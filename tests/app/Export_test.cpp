@@ -540,6 +540,34 @@ TEST_F(Export, FullDiskSheetPicture) {
     ASSERT_TRUE(answerBox("OK"));
 }
 
+// On demand only, as the pictures above: the save panel with the name it
+// proposes for a document whose own name is 250 bytes long.
+TEST_F(Export, LongNamePanelPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    const QString name = "The Long Night of the Lighthouse Keeper " + QString(206, u'x') + ".srt";
+    ASSERT_EQ(QFile::encodeName(name).size(), 250);
+    auto* controller = openLoaded("films/" + name, 2);
+    FileDialogPanels real;
+    panels->saveForwarding = &real;
+    bool saved = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || saved) return;
+        saved = true;
+        testsupport::drainMainQueue(500);
+        EXPECT_TRUE(
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-long-name.png"));
+        dialog->reject();
+    });
+    timer.start(20);
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    EXPECT_TRUE(saved);
+}
+
 // An ASS line's bold, italic and underline switches reach the SRT export as
 // tags that pair up, also when they share a block with other codes; resets
 // and weights end and begin them.

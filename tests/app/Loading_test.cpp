@@ -3,8 +3,10 @@
 // opened.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "AppFixture.h"
@@ -265,6 +267,28 @@ TEST_F(Loading, WhatTheSystemWillNotLetBeReadIsRefusedWithItsReason) {
     SCMainWindowController* controller = open(plain);
     EXPECT_TRUE(waitForLines(controller, 2));
     EXPECT_TRUE(shownBoxes().isEmpty());
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that
+// refuses a file in a folder that may not be searched.
+TEST_F(Loading, UnreachableFileSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    const QString hidden = writeFile("locked/Film.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner));
+    {
+        const testsupport::Unprivileged user;
+        if (!user.active()) GTEST_SKIP() << user.error().toStdString();
+        ASSERT_TRUE(open(hidden));
+    }
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/unreachable-file.png"));
+    ASSERT_TRUE(answerBox("OK"));
 }
 
 }  // namespace
