@@ -15,6 +15,7 @@
 #include "app/Sheets.h"
 #include "app/StartWindow.h"
 #include "app/SystemWorkspace.h"
+#include "app/TemporaryExports.h"
 #include "common/HelperFunctions.h"
 #include "document/SCSubtitle.h"
 #include "editor/EditorValueTransformers.h"
@@ -86,6 +87,9 @@ void AppDelegate::awakeFromNib() {
     // targets are gone, and their working files (a killed import's).
     removeDanglingSymbolicLinks();
     platform::RunFolder::removeFoldersOfEndedRuns();
+    // Exports handed to other applications, a day on: no one reads them
+    // any more.
+    TemporaryExports::removeStale();
     appPreferences_->loadPreferencesFromDefaults();
     // The OCR support folder is set up with the first look at the installed
     // languages, off the main thread: the start's sheet waits for its end.

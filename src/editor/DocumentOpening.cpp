@@ -263,11 +263,16 @@ void DocumentOpening::openSubtitleURL(const QUrl& url) {
                     cycleInputEncodings(view, subtitle, shared, encoding, hasLines, true, readWith);
             if (result == resultTypes::error) {
                 if (!stopped(shared)) logLoadFailure(*subtitle);
-                // What stands at the path when it is no regular file.
-                const QString reason =
-                    subtitle->lastFailure().kind == DocumentFailure::Kind::notAFile
-                        ? platform::RegularFile::refusal(url.toLocalFile()).value_or(QString())
-                        : QString();
+                // What stands at the path when it is no regular file, or why
+                // the system would not let it be read.
+                const DocumentFailure failure = subtitle->lastFailure();
+                const QString path = url.toLocalFile();
+                QString reason;
+                if (failure.kind == DocumentFailure::Kind::notAFile)
+                    reason = platform::RegularFile::refusal(path).value_or(QString());
+                else if (failure.kind == DocumentFailure::Kind::unreadableFile &&
+                         !failure.detail.isEmpty())
+                    reason = platform::RegularFile::unreadable(path, failure.detail);
                 onMain(view, [reason](SCMainViewController& v) { showOpenFailure(v, reason); });
             }
         } else if (type.isImageBased()) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <mutex>
 
@@ -52,6 +53,39 @@ bool isFolder(const QByteArray& path) {
     return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The folder part of an absolute path, as the system reads it: no ".."
+// is resolved by the text, since it may follow a link.
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The path a chain of links ends in, each relative target read from its
+// link's folder; the end need not exist. 0, or the system's error number
+// (ELOOP for a chain that goes round).
+int followLinks(const QByteArray& path, QByteArray& end) {
+    end = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(end.constData(), &info) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode)) return 0;
+        QByteArray target(qsizetype(PATH_MAX), '\0');
+        const ssize_t size = ::readlink(end.constData(), target.data(), size_t(target.size()));
+        if (size < 0) return errno;
+        target.truncate(qsizetype(size));
+        end = target.startsWith('/') ? target : folderOf(end) + '/' + target;
+    }
+    return ELOOP;
+}
+
+std::optional<QString> syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return FileWrites::reason(errno);
+    std::optional<QString> failure = FileWrites::sync(fd);
+    ::close(fd);
+    return failure;
+}
+
 }  // namespace
 
 std::optional<QString> FileWrites::writeAll(int fd, QByteArrayView bytes) {
@@ -81,12 +115,13 @@ std::optional<QString> FileWrites::sync(int fd) {
 }
 
 std::optional<QString> FileWrites::replaceWhole(const QString& file, QByteArrayView bytes) {
-    // Through a link to the file it names, as QSaveFile does.
-    const QFileInfo info(file);
-    const QString target =
-        info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QByteArray native = QFile::encodeName(target);
-    const QFileInfo targetInfo(target);
+    // Through a link to the file it names, as QSaveFile does, also where
+    // that file is yet to be made: the link stays a link.
+    QByteArray native;
+    if (const int error =
+            followLinks(QFile::encodeName(QFileInfo(file).absoluteFilePath()), native))
+        return reason(error);
+    const QByteArray folder = folderOf(native);
     // A file the user may not change is not replaced either.
     if (::access(native.constData(), F_OK) == 0 && ::access(native.constData(), W_OK) != 0)
         return reason(errno);
@@ -95,9 +130,8 @@ std::optional<QString> FileWrites::replaceWhole(const QString& file, QByteArrayV
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") +
-                                      targetInfo.fileName() + u'.' +
-                                      QString::number(QRandomGenerator::global()->generate(), 36));
+        temporary = folder + "/." + native.mid(folder.size() + 1) + '.' +
+                    QByteArray::number(QRandomGenerator::global()->generate(), 36);
         fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return reason(errno);
     }
@@ -111,8 +145,13 @@ std::optional<QString> FileWrites::replaceWhole(const QString& file, QByteArrayV
     if (::close(fd) != 0 && !failure) failure = reason(errno);
     if (!failure && ::rename(temporary.constData(), native.constData()) != 0)
         failure = reason(errno);
-    if (failure) ::unlink(temporary.constData());
-    return failure;
+    if (failure) {
+        ::unlink(temporary.constData());
+        return failure;
+    }
+    // The new name is an entry of the folder: until the folder is on the
+    // disk, a power loss can bring the old file back.
+    return syncFolder(folder);
 }
 
 std::optional<QString> FileWrites::syncTree(const QString& path) {

@@ -27,10 +27,12 @@ class FileWrites {
 
     // Replaces the file's content whole or not at all: the bytes go into a
     // new file beside it, are put on the disk and the new file is renamed
-    // over the old one, which stays as it was when any step fails. An
-    // existing file keeps its permissions, and a link is written through.
-    // No folder is made. None when done; else the system's reason, and no
-    // new file is left.
+    // over the old one, which stays as it was when any step fails, and the
+    // folder is put on the disk with the new name. An existing file keeps
+    // its permissions. A link is written through, to the file it names even
+    // where that file is missing. No folder is made. None when done; else
+    // the system's reason, and no new file is left (a folder that cannot be
+    // synced is told, with the new bytes in place).
     static std::optional<QString> replaceWhole(const QString& file, QByteArrayView bytes);
 
     // Puts a file, or a folder and everything below it, on the disk, so that

@@ -28,14 +28,27 @@ bool fails(RegularFile::Kind found, int error, RegularFile::Kind* kind, QString*
     return false;
 }
 
-}  // namespace
-
-RegularFile::Kind RegularFile::kindAt(const QString& path) {
+// What is at the path; for `unknown`, the system's error number.
+RegularFile::Kind lookAt(const QString& path, int& error) {
+    using Kind = RegularFile::Kind;
+    error = 0;
     if (path.isEmpty()) return Kind::missing;
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
         return kindOfMode(status.st_mode);
-    return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Kind::missing : Kind::unknown;
+    if (errno == ENOENT || errno == ENOTDIR) return Kind::missing;
+    // A folder on the way that may not be searched, a chain of links that
+    // goes round: something may be there, and the system says why it
+    // cannot be reached.
+    error = errno;
+    return Kind::unknown;
+}
+
+}  // namespace
+
+RegularFile::Kind RegularFile::kindAt(const QString& path) {
+    int error = 0;
+    return lookAt(path, error);
 }
 
 bool RegularFile::openForReading(QFile& file, const QString& path, Kind* kind, QString* error) {
@@ -70,11 +83,13 @@ bool RegularFile::openForReading(QFile& file, const QString& path, Kind* kind, Q
 
 std::optional<QString> RegularFile::refusal(const QString& path) {
     QString what;
-    switch (kindAt(path)) {
+    int error = 0;
+    switch (lookAt(path, error)) {
         case Kind::regular:
         case Kind::missing:
-        case Kind::unknown:
             return std::nullopt;
+        case Kind::unknown:
+            return unreadable(path, qt_error_string(error));
         case Kind::folder:
             what = QStringLiteral("a folder");
             break;
@@ -93,6 +108,11 @@ std::optional<QString> RegularFile::refusal(const QString& path) {
     const QString name = "\"" + QFileInfo(path).fileName() + "\"";
     if (what.isEmpty()) return name + QStringLiteral(" is not a regular file.");
     return name + " is " + what + ", not a regular file.";
+}
+
+QString RegularFile::unreadable(const QString& path, const QString& reason) {
+    return "\"" + QFileInfo(path).fileName() + QStringLiteral("\" cannot be read: ") + reason +
+           u'.';
 }
 
 }  // namespace platform

@@ -18,7 +18,7 @@ class RegularFile {
     enum class Kind {
         regular,
         missing,  // nothing there, a dangling link included
-        unknown,  // the system would not say (no permission to look)
+        unknown,  // the system would not say (no permission to look, a link loop)
         folder,
         namedPipe,
         socket,
@@ -36,9 +36,14 @@ class RegularFile {
                                QString* error = nullptr);
 
     // For the user, when something other than a regular file is at the
-    // path: "\"pipe.srt\" is a named pipe, not a regular file." None for a
-    // regular file and where nothing or nothing known is there.
+    // path: "\"pipe.srt\" is a named pipe, not a regular file."; and where
+    // the system will not reach the path, its reason: "\"sub.srt\" cannot
+    // be read: Permission denied." None for a regular file and where
+    // nothing is there.
     static std::optional<QString> refusal(const QString& path);
+
+    // "\"sub.srt\" cannot be read: <reason>."
+    static QString unreadable(const QString& path, const QString& reason);
 };
 
 }  // namespace platform

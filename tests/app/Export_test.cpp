@@ -177,6 +177,63 @@ TEST_F(Export, TheSavePanelOpensInTheDocumentsFolder) {
     EXPECT_EQ(readFile(path("films/Film.export.srt")), srtOfLines(2));
 }
 
+// A document whose name is near the file system's limit gets a proposed
+// name that fits it, its own name cut short before ".export.<type>", so
+// that Save takes it as it stands and the export is written. The limit
+// counts bytes: a name of two-byte letters is cut by its bytes, whole
+// letters at a time.
+TEST_F(Export, ALongNameIsProposedShortEnoughToSave) {
+    const QString accented = QString(QChar(0xE9)).repeated(123);
+    const struct {
+        QString file;  // 250 bytes each
+        QString proposed;
+    } cases[] = {
+        {QString(246, u'a') + ".srt", QString(244, u'a') + ".export.srt"},
+        {QString(243, u'b') + ". x.srt", QString(243, u'b') + ".export.srt"},
+        {accented + ".srt", QString(QChar(0xE9)).repeated(122) + ".export.srt"},
+    };
+    FileDialogPanels real;
+    panels->saveForwarding = &real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_EQ(QFile::encodeName(c.file).size(), 250);
+        auto* controller = open(writeFile("films/" + c.file, srtOfLines(2)));
+        ASSERT_TRUE(waitForLines(controller, 2));
+        // The panel as it shows; the user presses Save.
+        std::optional<QString> shownName;
+        bool saveEnabled = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || shownName) return;
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            shownName = name->text();
+            QPushButton* save = nullptr;
+            for (auto* button : dialog->findChildren<QPushButton*>())
+                if (button->text().remove(u'&') == "Save") save = button;
+            ASSERT_NE(save, nullptr);
+            saveEnabled = save->isEnabled();
+            if (saveEnabled)
+                QTest::mouseClick(save, Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        timer.start(20);
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        timer.stop();
+        ASSERT_TRUE(shownName);
+        EXPECT_EQ(*shownName, c.proposed);
+        EXPECT_LE(QFile::encodeName(*shownName).size(), 255);
+        EXPECT_TRUE(saveEnabled);
+        EXPECT_EQ(readFile(path("films/") + c.proposed), srtOfLines(2));
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        controller->cancelButton();
+        collect();
+    }
+}
+
 TEST_F(Export, TheFileMenuExportsTheActiveDocumentWindow) {
     QAction* item = delegate->actions()->exportAction();
     // The start window alone: nothing to export.
@@ -481,6 +538,34 @@ TEST_F(Export, FullDiskSheetPicture) {
     EXPECT_TRUE(
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-full-disk.png"));
     ASSERT_TRUE(answerBox("OK"));
+}
+
+// On demand only, as the pictures above: the save panel with the name it
+// proposes for a document whose own name is 250 bytes long.
+TEST_F(Export, LongNamePanelPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    const QString name = "The Long Night of the Lighthouse Keeper " + QString(206, u'x') + ".srt";
+    ASSERT_EQ(QFile::encodeName(name).size(), 250);
+    auto* controller = openLoaded("films/" + name, 2);
+    FileDialogPanels real;
+    panels->saveForwarding = &real;
+    bool saved = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || saved) return;
+        saved = true;
+        testsupport::drainMainQueue(500);
+        EXPECT_TRUE(
+            QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-long-name.png"));
+        dialog->reject();
+    });
+    timer.start(20);
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    EXPECT_TRUE(saved);
 }
 
 // An ASS line's bold, italic and underline switches reach the SRT export as

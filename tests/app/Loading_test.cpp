@@ -3,8 +3,10 @@
 // opened.
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "AppFixture.h"
@@ -15,6 +17,7 @@
 #include "editor/SCViewControllerSRT.h"
 #include "support/EventLoop.h"
 #include "support/ScratchFiles.h"
+#include "support/Unprivileged.h"
 
 namespace {
 
@@ -214,6 +217,78 @@ TEST_F(Loading, WhatIsNoRegularFileIsRefusedBeforeItIsOpened) {
     SCMainWindowController* controller = open(writeFile("Film.srt", srtOfLines(2)));
     EXPECT_TRUE(waitForLines(controller, 2));
     EXPECT_TRUE(shownBoxes().isEmpty());
+}
+
+// A subtitle the system will not let the program reach (a folder on the way
+// that may not be searched, a chain of links that goes round) or read (no
+// read permission) is refused with the system's reason, not taken for a
+// file of the wrong kind; the program goes on as before.
+TEST_F(Loading, WhatTheSystemWillNotLetBeReadIsRefusedWithItsReason) {
+    ASSERT_TRUE(QFile::link("loop.srt", path("loop.srt")));
+    ASSERT_TRUE(QFile::link("about.ass", path("round.ass")));
+    ASSERT_TRUE(QFile::link("round.ass", path("about.ass")));
+    const QString hidden = writeFile("locked/Film.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(path("locked"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QString closed = writeFile("open/Closed.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(closed, {}));
+    const QString plain = writeFile("open/Film.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(plain, QFile::ReadOwner | QFile::ReadOther));
+    ASSERT_TRUE(testsupport::Unprivileged::reachable(path("open")));
+    const struct {
+        QString file;
+        QString sheet;
+    } cases[] = {
+        {path("loop.srt"), "\"loop.srt\" cannot be read: Too many levels of symbolic links."},
+        {path("round.ass"), "\"round.ass\" cannot be read: Too many levels of symbolic links."},
+        {hidden, "\"Film.srt\" cannot be read: Permission denied."},
+        {closed, "\"Closed.srt\" cannot be read: Permission denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        std::optional<Answered> answered;
+        SCMainWindowController* controller = nullptr;
+        {
+            const testsupport::Unprivileged user;
+            if (!user.active())
+                GTEST_SKIP() << "no user without rights: " << user.error().toStdString();
+            controller = open(c.file);
+            ASSERT_TRUE(controller);
+            answered = answerBox("OK");
+        }
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+        EXPECT_EQ(answered->informativeText, c.sheet);
+        EXPECT_FALSE(delegate->openWindowControllers().contains(controller));
+        collect();
+    }
+    // Usable: a subtitle the user may read opens as ever.
+    const testsupport::Unprivileged user;
+    SCMainWindowController* controller = open(plain);
+    EXPECT_TRUE(waitForLines(controller, 2));
+    EXPECT_TRUE(shownBoxes().isEmpty());
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that
+// refuses a file in a folder that may not be searched.
+TEST_F(Loading, UnreachableFileSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    const QString hidden = writeFile("locked/Film.srt", srtOfLines(2));
+    ASSERT_TRUE(QFile::setPermissions(path("locked"), QFile::ReadOwner | QFile::WriteOwner));
+    {
+        const testsupport::Unprivileged user;
+        if (!user.active()) GTEST_SKIP() << user.error().toStdString();
+        ASSERT_TRUE(open(hidden));
+    }
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/unreachable-file.png"));
+    ASSERT_TRUE(answerBox("OK"));
 }
 
 }  // namespace

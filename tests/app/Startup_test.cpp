@@ -1,4 +1,7 @@
 // Start-up, the Open panel, the menu and the start window.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,6 +77,64 @@ TEST_F(Startup, ARunRemovesItsTemporaryLinksAndTheDanglingOnesOfEarlierRuns) {
     ASSERT_EQ(ended.size(), 1);
     delegate->applicationWillTerminate();  // as the program does once its loop has ended
     EXPECT_EQ(links(), (QStringList{".ABCDEF012345.SL.txt", "someone-else"}));
+}
+
+// The exports handed to a companion application stay for it to read; the
+// next start removes those older than a day, and nothing else of the
+// temporary folder.
+TEST_F(Startup, TheNextStartRemovesTemporaryExportsOlderThanADay) {
+    const QDir temporary(path("tmp"));
+    const auto aged = [&](const QString& file, int hours) {
+        const QString where = temporary.filePath(file);
+        const struct timespec when[2] = {{time(nullptr) - hours * 3600, 0},
+                                         {time(nullptr) - hours * 3600, 0}};
+        EXPECT_EQ(
+            ::utimensat(AT_FDCWD, QFile::encodeName(where).constData(), when, AT_SYMLINK_NOFOLLOW),
+            0)
+            << file.toStdString();
+        return file;
+    };
+    const auto made = [&](const QString& file, int hours) {
+        writeFile("tmp/" + file, "1\n00:00:01,000 --> 00:00:02,000\nx\n");
+        return aged(file, hours);
+    };
+    // One written as a hand-off writes it, two days back.
+    const auto subtitle = SCSubtitle::create();
+    subtitle->setSubtitleFileType(subtitleTypes::srt);
+    subtitle->setSubtitleFileURL(QUrl::fromLocalFile(writeFile("Film.srt", srtOfLines(1))));
+    ASSERT_EQ(subtitle->initializeFromTextSubURL(subtitle->subtitleFileURL(), "UTF8"),
+              resultTypes::ok);
+    const auto handedOff = subtitle->exportTempSubtitleWithEncoding("UTF8");
+    ASSERT_TRUE(handedOff);
+    const QString handedOffName = aged(QFileInfo(handedOff->toLocalFile()).fileName(), 48);
+    const QStringList gone = {
+        handedOffName,
+        made("quillmarExport.1.srt", 25),
+        made("quillmarExport.999999.ass", 24 * 30),
+    };
+    const QString kept = writeFile("kept.srt", "x");
+    ASSERT_TRUE(QFile::link(kept, temporary.filePath("quillmarExport.77.srt")));
+    const QStringList stay = {
+        made("quillmarExport.2.srt", 23),  // less than a day old
+        made("quillmarExport.3.ass", 0),
+        made("quillmarExport.4.txt", 48),  // other names
+        made("quillmarExport.0.srt", 48),
+        made("quillmarExport.1234567.srt", 48),
+        made("quillmarExport.x.srt", 48),
+        made("quillmarExport.5.srt.part", 48),
+        made("Film.export.srt", 48),
+        (temporary.mkdir("quillmarExport.6.ass"), aged("quillmarExport.6.ass", 48)),
+        aged("quillmarExport.77.srt", 48),  // a link, its target elsewhere
+    };
+
+    startDelegate();
+    for (const QString& file : gone)
+        EXPECT_FALSE(QFileInfo::exists(temporary.filePath(file))) << file.toStdString();
+    for (const QString& file : stay)
+        EXPECT_TRUE(QFileInfo(temporary.filePath(file)).isSymLink() ||
+                    QFileInfo::exists(temporary.filePath(file)))
+            << file.toStdString();
+    EXPECT_EQ(readFile(kept), "x");
 }
 
 TEST_F(Startup, WithoutFilesThePanelComesAfterASecondAndCancelLeavesTheStartWindow) {

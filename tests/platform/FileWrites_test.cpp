@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -119,6 +120,80 @@ TEST(FileWrites, AReplacedFileIsWholeOrAsItWas) {
     EXPECT_EQ(FileWrites::replaceWhole(scratch.filePath("missing/x"), "x"),
               "No such file or directory");
     EXPECT_EQ(others(), QStringList());
+}
+
+// A link is written through to the file it names also where that file is
+// yet to be made (relative and absolute targets, a chain of links): the
+// link stays and the file appears. A chain that goes round is refused with
+// the system's words.
+TEST(FileWrites, ALinkIsWrittenThroughWhereverItLeads) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(QDir(scratch.path()).mkdir("lists"));
+    const auto link = [&](const QString& name, const QString& target) {
+        EXPECT_TRUE(QFile::link(target, scratch.filePath(name)));
+        return scratch.filePath(name);
+    };
+    const struct {
+        QString link;
+        QString file;
+    } cases[] = {
+        {link("relative", "lists/first"), scratch.filePath("lists/first")},
+        {link("absolute", scratch.filePath("lists/second")), scratch.filePath("lists/second")},
+        {link("chain", "lists/hop"), scratch.filePath("lists/third")},
+        {link("upward", "../" + QFileInfo(scratch.path()).fileName() + "/lists/fourth"),
+         scratch.filePath("lists/fourth")},
+    };
+    link("lists/hop", "third");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        EXPECT_EQ(FileWrites::replaceWhole(c.link, "through"), std::nullopt);
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(contentsOf(c.file), "through");
+        EXPECT_EQ(FileWrites::replaceWhole(c.link, "again"), std::nullopt);
+        EXPECT_EQ(contentsOf(c.file), "again");
+    }
+    link("round", "about");
+    link("about", "round");
+    EXPECT_EQ(FileWrites::replaceWhole(scratch.filePath("round"), "x"),
+              "Too many levels of symbolic links");
+    EXPECT_EQ(
+        QDir(scratch.filePath("lists")).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks),
+        (QStringList{"first", "fourth", "second", "third"}));
+}
+
+// The renamed file's folder reaches the disk after the rename, so that a
+// power loss cannot bring back the old file once the new one was reported
+// saved; a folder that cannot be synced is told.
+TEST(FileWrites, TheFolderIsSyncedAfterTheRename) {
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath("exclusions");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    // What each sync saw: the folder or a file, and what the file held then.
+    QStringList seen;
+    const auto record = [&](int fd) {
+        struct stat info {};
+        EXPECT_EQ(::fstat(fd, &info), 0);
+        seen.append(S_ISDIR(info.st_mode) ? "folder, file holds " + contentsOf(file) : "file");
+        return 0;
+    };
+    {
+        testsupport::ScopedFileWrites calls({.sync = record});
+        EXPECT_EQ(FileWrites::replaceWhole(file, "new"), std::nullopt);
+    }
+    EXPECT_EQ(seen, (QStringList{"file", "folder, file holds new"}));
+    {
+        testsupport::ScopedFileWrites calls({.sync = [](int fd) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode)) return 0;
+            errno = EIO;
+            return -1;
+        }});
+        EXPECT_EQ(FileWrites::replaceWhole(file, "newer"), "Input/output error");
+    }
+    EXPECT_EQ(contentsOf(file), "newer");
 }
 
 // Everything below a folder reaches the disk; the first failure is told.

@@ -9,6 +9,7 @@
 
 #include "support/EventLoop.h"
 #include "support/ScratchFiles.h"
+#include "support/Unprivileged.h"
 
 using platform::RegularFile;
 
@@ -47,6 +48,10 @@ TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
          "\"null.sub\" is a device, not a regular file."},
         {(folder.mkdir("folder.srt"), folder.filePath("folder.srt")), Kind::folder,
          "\"folder.srt\" is a folder, not a regular file."},
+        {link("loop.srt", "loop.srt"), Kind::unknown,
+         "\"loop.srt\" cannot be read: Too many levels of symbolic links."},
+        {(link("round.ass", "about.ass"), link("about.ass", "round.ass")), Kind::unknown,
+         "\"about.ass\" cannot be read: Too many levels of symbolic links."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -64,6 +69,47 @@ TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
         const auto [bytes, kind] = opened.get();
         EXPECT_EQ(bytes, c.kind == Kind::regular ? QByteArray("text") : QByteArray("(not open)"));
         EXPECT_EQ(kind, c.kind);
+    }
+}
+
+// A file in a folder that may not be searched cannot be reached: that is
+// said with the system's reason, as for a file without read permission in
+// an open folder; the file beside them in an open folder opens.
+TEST(RegularFile, WhatCannotBeReachedSaysWhy) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testsupport::ScratchFiles files(scratch.path());
+    const QString hidden = files.write("locked/film.srt", "text");
+    const QString closed = files.write("open/closed.srt", "text");
+    const QString plain = files.write("open/film.srt", "text");
+    ASSERT_TRUE(QFile::setPermissions(scratch.filePath("locked"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(closed, {}));
+    ASSERT_TRUE(testsupport::Unprivileged::reachable(scratch.filePath("open")));
+    ASSERT_TRUE(QFile::setPermissions(plain, QFile::ReadOwner | QFile::ReadOther));
+    using Kind = RegularFile::Kind;
+    const struct {
+        QString path;
+        Kind kind;
+        std::optional<QString> refusal;
+        QString openError;
+    } cases[] = {
+        {hidden, Kind::unknown, "\"film.srt\" cannot be read: Permission denied.",
+         "Permission denied"},
+        {closed, Kind::regular, std::nullopt, "Permission denied"},
+        {plain, Kind::regular, std::nullopt, QString()},
+    };
+    const testsupport::Unprivileged user;
+    if (!user.active()) GTEST_SKIP() << "no user without rights: " << user.error().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(RegularFile::kindAt(c.path), c.kind);
+        EXPECT_EQ(RegularFile::refusal(c.path), c.refusal);
+        QFile file;
+        QString error;
+        EXPECT_EQ(RegularFile::openForReading(file, c.path, nullptr, &error),
+                  c.openError.isEmpty());
+        EXPECT_EQ(error, c.openError);
     }
 }
 

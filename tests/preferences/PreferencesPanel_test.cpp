@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -356,6 +359,40 @@ TEST_F(PreferencesPanel, ExclusionsThatCannotBeSavedStillApply) {
     control<QPushButton>("okPreferencesButton")->click();
     EXPECT_FALSE(controller->window()->isVisible());
     EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist |l");
+    EXPECT_EQ(preferences->unsavedOcrExclusions(), std::nullopt);
+}
+
+// An exclusions file that is a link to a file yet to be made (kept with the
+// user's other settings elsewhere) is written through: the file appears
+// where the link leads, the link stays, and the folder that holds the new
+// file reaches the disk after it.
+TEST_F(PreferencesPanel, ExclusionsAreWrittenThroughALinkToAMissingFile) {
+    startOver({"eng.traineddata"});
+    QDir().mkpath(path("dotfiles"));
+    const QString link = tessdata() + "/configs/exclusions";
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(path("dotfiles/exclusions"), link));
+    openWindow();
+    QLineEdit* field = control<QLineEdit>("tessExclusionField");
+    field->selectAll();
+    QTest::keyClicks(field, "|l");
+    // What each folder synced held then.
+    QStringList foldersSynced;
+    {
+        testsupport::ScopedFileWrites writes({.sync = [&](int fd) {
+            const QFileInfo opened("/proc/self/fd/" + QString::number(fd));
+            if (QFileInfo(opened.symLinkTarget()).isDir())
+                foldersSynced.append(opened.symLinkTarget() + ": " +
+                                     QDir(opened.symLinkTarget()).entryList(QDir::Files).join(','));
+            return ::fsync(fd);
+        }});
+        control<QPushButton>("okPreferencesButton")->click();
+    }
+    EXPECT_FALSE(controller->window()->isVisible());
+    EXPECT_EQ(controller->window()->findChild<QMessageBox*>(), nullptr);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist |l");
+    EXPECT_EQ(foldersSynced, QStringList{path("dotfiles") + ": exclusions"});
     EXPECT_EQ(preferences->unsavedOcrExclusions(), std::nullopt);
 }
 
