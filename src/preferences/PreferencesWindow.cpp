@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
@@ -131,13 +132,52 @@ void PreferencesWindow::bindChoices() {
                &Controller::setUserTesseractLanguage, controller_->userTesseractLanguage());
 
     // Why the list may be short or old, under it; nothing when all is well.
+    // Its height follows its lines at the width it has, not the narrow
+    // width a wrapped label's own least size assumes.
+    ui_->languageListStatus->setMinimumHeight(ui_->languageListStatus->fontMetrics().height());
+    showLanguageListStatus();
+    connect(controller_, &Controller::languageListFailureChanged, this,
+            &PreferencesWindow::showLanguageListStatus);
+    connect(controller_, &Controller::isSettingUpSupportFolderChanged, this,
+            &PreferencesWindow::showLanguageListStatus);
+}
+
+void PreferencesWindow::showLanguageListStatus() {
     QLabel* status = ui_->languageListStatus;
-    const auto showStatus = [status](const QString& failure) {
-        status->setText(failure);
-        status->setVisible(!failure.isEmpty());
-    };
-    showStatus(controller_->languageListFailure());
-    connect(controller_, &Controller::languageListFailureChanged, status, showStatus);
+    const QString text =
+        controller_->isSettingUpSupportFolder()
+            ? QStringLiteral(
+                  "The OCR support folder is being set up. The installed languages "
+                  "appear once it is ready; the characters below are saved then.")
+            : controller_->languageListFailure();
+    if (status->text() == text && status->isVisible() == !text.isEmpty()) return;
+    status->setText(text);
+    status->setVisible(!text.isEmpty());
+    makeRoom();
+}
+
+void PreferencesWindow::makeRoom() {
+    // A wrapped text asks for its height only for a given width, which the
+    // window's minimum size does not follow by itself: it grows for all of it
+    // at the width it has. Before it shows, its style and width are not
+    // settled: its showing makes room.
+    if (!isVisible()) return;
+    QLayout* layout = this->layout();
+    layout->activate();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width())
+                                                   : layout->totalMinimumSize().height();
+    if (minimumHeight() != needed) setMinimumHeight(needed);
+    if (height() < needed) resize(width(), needed);
+}
+
+void PreferencesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    makeRoom();
+}
+
+void PreferencesWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != width()) makeRoom();
 }
 
 void PreferencesWindow::refillLanguages() {

@@ -33,6 +33,9 @@ class PreferencesWindow : public QWidget {
   protected:
     // Escape is Cancel, as in any dialog.
     void keyPressEvent(QKeyEvent* event) override;
+    // The text under the language list keeps its room at every width.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void bindFields();
@@ -40,6 +43,10 @@ class PreferencesWindow : public QWidget {
     void bindToolTipSwitch();
     void connectActions();
     void refillLanguages();
+    // The text under the language list: the set-up under way, else why the
+    // list fell short; the window grows to hold it whole.
+    void showLanguageListStatus();
+    void makeRoom();
     // Over the key window found at the first showing, or centred; either way
     // inside the screen's available area. With the frame's size.
     void placeFirst(const QSize& frame);

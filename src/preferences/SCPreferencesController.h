@@ -75,6 +75,10 @@ class SCPreferencesController : public QObject {
     // the window shows it under the list; empty when it did not.
     Q_PROPERTY(
         QString languageListFailure READ languageListFailure NOTIFY languageListFailureChanged)
+    // True while the OCR support folder is still being set up for this run:
+    // the language list and the exclusions' folder may not be there yet.
+    Q_PROPERTY(bool isSettingUpSupportFolder READ isSettingUpSupportFolder NOTIFY
+                   isSettingUpSupportFolderChanged)
 
   public:
     using ToolTipsProvider = std::function<SCToolTips*()>;
@@ -129,6 +133,7 @@ class SCPreferencesController : public QObject {
 
     bool isListingLanguages() const { return isListingLanguages_; }
     const QString& languageListFailure() const { return languageListFailure_; }
+    bool isSettingUpSupportFolder() const { return isSettingUpSupportFolder_; }
 
     QVariant tesseractLanguagesListValue() const;
     void setTesseractLanguagesListValue(const QVariant& value);
@@ -178,10 +183,10 @@ class SCPreferencesController : public QObject {
     void changePellimorPathButton(QObject* sender = nullptr);
     void tooltipsCheckboxClicked(QObject* sender = nullptr);
 
-    // OCR languages. The refresh sets the support folder up and lists the
-    // language data off the main thread; the list and the choice change on
-    // the main thread once it has ended. Asked again meanwhile, it runs once
-    // more afterwards.
+    // OCR languages. The refresh has the support folder set up (unless that
+    // failed in this run) and lists the language data off the main thread;
+    // the list and the choice change on the main thread once it has ended.
+    // Asked again meanwhile, it runs once more afterwards.
     Q_INVOKABLE void updateTesseractLanguageList();
     std::optional<QStringList> getLanguageDataFileList();
     void addLanguageButton(QWidget* sender);
@@ -226,6 +231,7 @@ class SCPreferencesController : public QObject {
     void isDownloadingAvailableLangChanged(bool value);
     void isListingLanguagesChanged(bool value);
     void languageListFailureChanged(const QString& value);
+    void isSettingUpSupportFolderChanged(bool value);
 
   private:
     void choosePath(const QString& title, void (SCPreferencesController::*setter)(const QString&));
@@ -239,6 +245,10 @@ class SCPreferencesController : public QObject {
     std::shared_ptr<SCDownloader> makeDownloader() const;
     void setIsListingLanguages(bool value);
     void setLanguageListFailure(const QString& value);
+    void setIsSettingUpSupportFolder(bool value);
+    // The OCR exclusions confirmed while the support folder is being set up:
+    // in use at once, written once the folder is in place.
+    void keepExclusionsUntilSetUp(const QString& characters);
     // Steps after the listing, on the main thread.
     void applyLanguageListing(const ToolRunResult& listing,
                               const std::optional<QString>& supportFailure);
@@ -281,6 +291,7 @@ class SCPreferencesController : public QObject {
     bool isListingLanguages_ = false;
     bool listAgain_ = false;
     QString languageListFailure_;
+    bool isSettingUpSupportFolder_ = false;
     std::chrono::milliseconds languageListTimeLimit_{std::chrono::seconds(10)};
     std::unique_ptr<ToolWork> toolWork_;
 };

@@ -7,6 +7,7 @@
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
+#include "preferences/ExclusionsFile.h"
 #include "preferences/LanguageGroups.h"
 #include "preferences/LanguageIndex.h"
 #include "preferences/LanguageListController.h"
@@ -55,8 +56,11 @@ void SCPreferencesController::updateTesseractLanguageList() {
     const auto preferences = appPreferences();
     const ToolRunLimits limits{.timeLimit = languageListTimeLimit_};
     preferences->announceSupportFolderSetUp();
+    setIsSettingUpSupportFolder(preferences->isSettingUpSupportFolder());
     toolWork_->run([this, preferences, limits](const platform::CancellationFlag& cancellation) {
-        preferences->initializeApplicationSupportFolder(cancellation);
+        // Joins a set-up under way; one that failed in this run waits for
+        // the next start.
+        preferences->prepareSupportFolder(cancellation);
         const ToolRunResult listing =
             runUnixCommandChain(QStringLiteral("ls"),
                                 {QUrl::fromLocalFile(tessdataFolderOf(*preferences)),
@@ -74,6 +78,7 @@ void SCPreferencesController::applyLanguageListing(const ToolRunResult& listing,
     if (supportFailure) failures.append(*supportFailure);
     if (const auto failure = listingFailure(listing, languageListTimeLimit_))
         failures.append(QStringLiteral("The installed languages could not be listed: ") + *failure);
+    setIsSettingUpSupportFolder(appPreferences()->isSettingUpSupportFolder());
     setLanguageListFailure(failures.join(u' '));
     takeLanguageListing(listing);
     setIsListingLanguages(false);
@@ -81,6 +86,31 @@ void SCPreferencesController::applyLanguageListing(const ToolRunResult& listing,
         listAgain_ = false;
         updateTesseractLanguageList();
     }
+}
+
+void SCPreferencesController::setIsSettingUpSupportFolder(bool value) {
+    if (isSettingUpSupportFolder_ == value) return;
+    isSettingUpSupportFolder_ = value;
+    emit isSettingUpSupportFolderChanged(value);
+}
+
+void SCPreferencesController::keepExclusionsUntilSetUp(const QString& characters) {
+    const auto preferences = appPreferences();
+    preferences->setUnsavedOcrExclusions(characters);
+    // On the main thread, as OK writes: a later OK's list is not overwritten
+    // by this one. The list written is the one in use by then.
+    const std::weak_ptr<SCPreferences> kept = preferences;
+    preferences->whenSupportFolderSettled([kept] {
+        doOnMainThread([kept] {
+            const auto preferences = kept.lock();
+            if (!preferences) return;
+            const std::optional<QString> unsaved = preferences->unsavedOcrExclusions();
+            if (!unsaved) return;
+            // Not written: it still applies until Quillmar quits.
+            if (!ExclusionsFile::write(ExclusionsFile::location(*preferences), *unsaved))
+                preferences->setUnsavedOcrExclusions(std::nullopt);
+        });
+    });
 }
 
 void SCPreferencesController::takeLanguageListing(const ToolRunResult& listing) {

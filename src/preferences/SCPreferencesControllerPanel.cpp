@@ -102,7 +102,10 @@ void SCPreferencesController::okPreferencesButton(QObject*) {
     // A list the file cannot take still applies: the OCR is given it
     // instead, until the file takes one or Quillmar quits.
     const QString exclusions = ExclusionsFile::location(*preferences);
-    if (const auto reason = ExclusionsFile::write(exclusions, tessExclusionString_)) {
+    if (preferences->isSettingUpSupportFolder()) {
+        // Their folder may not be there yet.
+        keepExclusionsUntilSetUp(tessExclusionString_);
+    } else if (const auto reason = ExclusionsFile::write(exclusions, tessExclusionString_)) {
         unsaved.exclusions = PreferenceStore::WriteFailure{exclusions, *reason};
         preferences->setUnsavedOcrExclusions(tessExclusionString_);
     } else {

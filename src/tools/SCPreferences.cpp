@@ -1,17 +1,8 @@
 #include "tools/SCPreferences.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <cerrno>
-
-#include "common/HelperFunctions.h"
 #include "platform/AppPaths.h"
-#include "platform/FileWrites.h"
-#include "platform/OperationQueue.h"
 #include "tools/CommandRunner.h"
 #include "tools/SettingsPreferenceStore.h"
-#include "tools/SupportFolderUnpacking.h"
-#include "tools/ToolLocation.h"
 
 namespace {
 
@@ -55,15 +46,6 @@ QVariantMap withOwnChanges(const QVariantMap& fromStore, const QVariantMap& last
             merged.remove(key);
     }
     return merged;
-}
-
-// A folder without a single language data file; a file in the folder's
-// place is not one.
-bool lacksLanguageData(const QString& folder) {
-    if (!QFileInfo(folder).isDir()) return false;
-    return QDir(folder)
-        .entryList({QStringLiteral("*.traineddata")}, QDir::Files | QDir::Hidden | QDir::System)
-        .isEmpty();
 }
 
 }  // namespace
@@ -245,12 +227,7 @@ std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& s
 }
 
 const QStringList& SCPreferences::requiredSupportEntries() {
-    static const QStringList entries = {
-        QStringLiteral("/jpeg/"),     QStringLiteral("/leptonica/"), QStringLiteral("/lib/"),
-        QStringLiteral("/libpng/"),   QStringLiteral("/libtiff/"),   QStringLiteral("/tessdata/"),
-        QStringLiteral("/tesseract"),
-    };
-    return entries;
+    return SupportFolderSetUp::requiredEntries();
 }
 
 void SCPreferences::setCommandRunner(CommandRunner runner) {
@@ -277,134 +254,47 @@ void SCPreferences::setSupportToolTimeLimit(std::chrono::milliseconds limit) {
 }
 
 void SCPreferences::waitForSupportFolder(const platform::CancellationFlag& cancellation) const {
-    std::unique_lock lock(mutex_);
-    // In slices: the flag and the end of the program are no notice.
-    while (setUpsRunning_ + setUpsAnnounced_ > 0 && !(cancellation && cancellation->load()) &&
-           !platform::OperationQueue::stopping())
-        setUpEnded_.wait_for(lock, std::chrono::milliseconds(100));
+    setUp_.wait(cancellation);
+}
+
+bool SCPreferences::isSettingUpSupportFolder() const {
+    return setUp_.isSettingUp();
+}
+
+void SCPreferences::whenSupportFolderSettled(std::function<void()> action) {
+    setUp_.whenSettled(std::move(action));
 }
 
 QString SCPreferences::ocrSupportFolder() const {
-    std::lock_guard lock(mutex_);
-    return ocrSupportFolder_;
+    return setUp_.ocrSupportFolder();
 }
 
 std::optional<QString> SCPreferences::supportFolderFailure() const {
-    std::lock_guard lock(mutex_);
-    return supportFolderFailure_;
-}
-
-void SCPreferences::setSupportFolderOutcome(const QString& folder,
-                                            const std::optional<QString>& failure) {
-    if (failure) qpl(*failure);
-    std::lock_guard lock(mutex_);
-    ocrSupportFolder_ = folder;
-    supportFolderFailure_ = failure;
-}
-
-QString SCPreferences::supportFolderMaker() const {
-    const QString userData = platform::AppPaths::userDataFolder();
-    return userData.isEmpty() ? platform::AppPaths::resourcesFolder()
-                              : userData + QStringLiteral("/Borvane");
+    return setUp_.failure();
 }
 
 void SCPreferences::announceSupportFolderSetUp() {
-    const QString maker = supportFolderMaker();
-    std::lock_guard lock(mutex_);
-    ++setUpsAnnounced_;
-    if (!borvaneSupportFolderURL_) borvaneSupportFolderURL_ = QUrl::fromLocalFile(maker);
+    const QString maker = SupportFolderSetUp::makerFolder();
+    {
+        std::lock_guard lock(mutex_);
+        if (!borvaneSupportFolderURL_) borvaneSupportFolderURL_ = QUrl::fromLocalFile(maker);
+    }
+    setUp_.announce();
+}
+
+SupportFolderSetUp::Plan SCPreferences::setUpPlan(const platform::CancellationFlag& cancellation) {
+    return {
+        tesseractDataFolderName(),
+        commandRunner(),
+        {supportToolTimeLimit(), cancellation},
+        [this](const QString& maker) { setBorvaneSupportFolderURL(QUrl::fromLocalFile(maker)); }};
 }
 
 void SCPreferences::initializeApplicationSupportFolder(
     const platform::CancellationFlag& cancellation) {
-    {
-        std::lock_guard lock(mutex_);
-        if (setUpsAnnounced_ > 0) --setUpsAnnounced_;
-        ++setUpsRunning_;
-    }
-    setUpSupportFolder({supportToolTimeLimit(), cancellation});
-    {
-        std::lock_guard lock(mutex_);
-        --setUpsRunning_;
-    }
-    setUpEnded_.notify_all();
+    setUp_.run(setUpPlan(cancellation));
 }
 
-void SCPreferences::setUpSupportFolder(const ToolRunLimits& limits) {
-    const QString name = tesseractDataFolderName();
-    const QString resources = platform::AppPaths::resourcesFolder();
-    const QString userData = platform::AppPaths::userDataFolder();
-
-    QString maker;
-    QString engine;
-    const auto useResources = [&] {
-        maker = resources;
-        engine = resources + u'/' + name + u'/';
-    };
-    // The folder the user is told about, also when the resources stand in.
-    QString told;
-    std::optional<QString> failure;
-    const auto fail = [&](const QString& what, const QString& reason) {
-        failure = QStringLiteral("The OCR support folder \"") + told +
-                  QStringLiteral("\" could not be ") + what + QStringLiteral(": ") + reason + u'.';
-    };
-    if (userData.isEmpty()) {
-        qpl(QStringLiteral("NSApplicationSupportDirectory could not be found"));
-        useResources();
-        told = engine.chopped(1);
-    } else {
-        maker = userData + QStringLiteral("/Borvane");
-        engine = userData + QStringLiteral("/Borvane/") + name + u'/';
-        // Tested without the trailing "/", so that a plain file standing at the
-        // engine folder's place counts as present (and then fails the listing).
-        told = engine.chopped(1);
-        if (!QFileInfo::exists(told)) {
-            if (const auto reason = platform::FileWrites::makeFolder(told)) {
-                fail(QStringLiteral("created"), *reason);
-                useResources();
-            }
-        }
-    }
-    setBorvaneSupportFolderURL(QUrl::fromLocalFile(maker));
-
-    const QFileInfo engineInfo(engine);
-    if (!engineInfo.isDir() || !engineInfo.isReadable() || !engineInfo.isExecutable()) {
-        qpl(QStringLiteral("couldn't get contents of tesseractSupportFolderURL"));
-        // The resources standing in hold no engine folder: the failure to
-        // make the user's is what the user needs to know.
-        if (!failure && engine.chopped(1) == told) {
-            const QFileInfo there(told);
-            const int error = !there.exists() ? ENOENT : !there.isDir() ? ENOTDIR : EACCES;
-            fail(QStringLiteral("read"), platform::FileWrites::reason(error));
-        }
-        setSupportFolderOutcome(told, failure);
-        return;
-    }
-    const QStringList present = QDir(engine).entryList(QDir::AllEntries | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot);
-
-    QList<SupportFolderUnpacking::Entry> missing;
-    for (const QString& entry : requiredSupportEntries()) {
-        const QString itemName = QString(entry).remove(u'/');
-        if (!present.contains(itemName)) {
-            missing.append({itemName, name + entry + u'*'});
-        } else if (entry == u"/tessdata/" && lacksLanguageData(engine + itemName)) {
-            // A language folder left without any language data gets the
-            // bundled data again, as a missing one does; the rest of it stays
-            // as the user has it.
-            missing.append({itemName, name + entry + QStringLiteral("*.traineddata"), true});
-        }
-    }
-    if (!missing.isEmpty()) {
-        const std::optional<QUrl> archive = urlOfApp(name + QStringLiteral(".zip"));
-        if (!archive) {
-            // Nothing can be unpacked; the next call tries again.
-            qpl(QStringLiteral("OCR support archive could not be found"));
-        } else if (const auto reason = SupportFolderUnpacking(engine, name, archive->toLocalFile(),
-                                                              commandRunner(), limits)
-                                           .unpack(missing)) {
-            fail(QStringLiteral("completed"), *reason);
-        }
-    }
-    setSupportFolderOutcome(told, failure);
+void SCPreferences::prepareSupportFolder(const platform::CancellationFlag& cancellation) {
+    setUp_.runUnlessFailed(setUpPlan(cancellation));
 }

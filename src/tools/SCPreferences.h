@@ -6,13 +6,13 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "tools/PreferenceStore.h"
+#include "tools/SupportFolderSetUp.h"
 #include "tools/SupportFolderUnpacking.h"
 
 // The application's one preferences object: the two stored dictionaries with
@@ -88,19 +88,31 @@ class SCPreferences : public QObject {
     // archive's language data into a language folder that holds none. An
     // entry stands under its name only once it is complete. Each run of
     // unzip has the support tools' time limit and stops when the flag is
-    // set. Runs on any thread; the interface calls it off the main thread.
+    // set. While a set-up runs, a call waits for it and takes its outcome.
+    // Runs on any thread; the interface calls it off the main thread.
     void initializeApplicationSupportFolder(const platform::CancellationFlag& cancellation = {});
+    // The same for what only needs the folder (the window's listing): after a
+    // set-up of this run failed or passed its time limit, it returns at once,
+    // and the next start tries again.
+    void prepareSupportFolder(const platform::CancellationFlag& cancellation = {});
 
     // Called on the main thread when a set-up is queued, before it runs: the
     // folder it will use is known from then on (what the Preferences window
     // reads is never a path without its folder), and the OCR waits for it.
-    // Each announcement is taken by the next set-up that runs.
+    // Each announcement is taken by the next set-up call.
     void announceSupportFolderSetUp();
 
-    // Returns once no set-up of the support folder is running (what the OCR
-    // needs may be on its way in), or when the flag is set or the program
-    // ends. Off the main thread.
+    // Returns once no set-up of the support folder is queued or running
+    // (what the OCR needs may be on its way in), or when the flag is set or
+    // the program ends. Off the main thread.
     void waitForSupportFolder(const platform::CancellationFlag& cancellation) const;
+
+    // True from the first set-up of this run being queued until it has
+    // ended: what the folder will hold may still be missing.
+    bool isSettingUpSupportFolder() const;
+    // Runs the action once no set-up is queued or running: at once, or on
+    // the thread of the set-up that ends last.
+    void whenSupportFolderSettled(std::function<void()> action);
 
     // How long one run of a support tool (unzip) may take; two minutes
     // unless replaced.
@@ -127,10 +139,7 @@ class SCPreferences : public QObject {
 
   private:
     CommandRunner commandRunner() const;
-    void setUpSupportFolder(const ToolRunLimits& limits);
-    // The folder that holds the engine folder, as the set-up first chooses it.
-    QString supportFolderMaker() const;
-    void setSupportFolderOutcome(const QString& folder, const std::optional<QString>& failure);
+    SupportFolderSetUp::Plan setUpPlan(const platform::CancellationFlag& cancellation);
 
     // One stored dictionary: the process's copy, and the store's as it was
     // last read or written, which tells the process's own changes.
@@ -148,9 +157,7 @@ class SCPreferences : public QObject {
     std::optional<PreferenceStore::WriteFailure> save(const Stored& stored);
 
     mutable std::mutex mutex_;
-    mutable std::condition_variable setUpEnded_;
-    int setUpsRunning_ = 0;
-    int setUpsAnnounced_ = 0;
+    SupportFolderSetUp setUp_;
     std::chrono::milliseconds supportToolTimeLimit_{std::chrono::minutes(2)};
     std::shared_ptr<PreferenceStore> preferenceDefaults_;
     QUrl toolsLocationURL_;
@@ -163,6 +170,4 @@ class SCPreferences : public QObject {
     std::optional<QVariantMap> lastStoredGuiSettings_;
     std::optional<QVariantMap> lastStoredPreferencePanel_;
     CommandRunner commandRunner_;
-    QString ocrSupportFolder_;
-    std::optional<QString> supportFolderFailure_;
 };

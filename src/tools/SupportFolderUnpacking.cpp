@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -36,9 +37,17 @@ QString unzipFailure(const ToolRunResult& run, const ToolRunLimits& limits) {
 // loss no entry stands under its name with part of them.
 std::optional<QString> moveTo(const QString& from, const QString& to) {
     if (auto failure = platform::FileWrites::syncTree(from)) return failure;
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    const QByteArray target = QFile::encodeName(to);
+    if (std::rename(QFile::encodeName(from).constData(), target.constData()) == 0)
         return std::nullopt;
-    return platform::FileWrites::reason(errno);
+    const int error = errno;
+    // Another start setting the same folder up put the entry in place
+    // meanwhile: it is present, and this copy is not needed.
+    struct stat there {};
+    const bool takenBy =
+        error == ENOTEMPTY || error == EEXIST || error == EISDIR || error == ENOTDIR;
+    if (takenBy && ::lstat(target.constData(), &there) == 0) return std::nullopt;
+    return platform::FileWrites::reason(error);
 }
 
 }  // namespace

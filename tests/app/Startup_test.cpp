@@ -203,7 +203,8 @@ class StartupWithoutSupportFolder : public AppFixture {
                       "read until the folder is complete; Quillmar tries again when it starts.");
         EXPECT_EQ(answered->modality, Qt::WindowModal);
     }
-    // The preferences window sets the folder up again, and says nothing.
+    // The preferences window leaves the folder to the next start, and says
+    // nothing.
     void expectNothingMoreTold() {
         delegate->preferencesController()->openPreferencesPanel();
         AppFixture::drain(100);

@@ -398,6 +398,35 @@ TEST_F(SupportFolderFromArchive, EntriesAreOnTheDiskBeforeTheyGetTheirNames) {
         "The OCR support folder \"" + engine() + "\" could not be completed: Input/output error.");
 }
 
+// Two first starts at once on one folder: while this start's unzip of the
+// language data ends, another start (a process of its own) sets the whole
+// folder up. The entries it put in place count as present here; neither
+// start says the folder could not be completed, and nothing is left over.
+TEST_F(SupportFolderFromArchive, AnEntryAnotherStartPutInPlaceCountsAsPresent) {
+    const QMap<QString, QByteArray> whole = bundled();
+    QString other;
+    int otherStatus = -1;
+    preferences->setCommandRunner([&](const QString& command, const QStringList& options,
+                                      const ToolRunLimits& limits) {
+        ToolRunResult run = runUnixCommand(command, options, limits);
+        if (options.value(2) != "tesseract304/tessdata/*") return run;
+        const ToolRunResult second = runToolProcess(
+            QUILLMAR_SUPPORT_SETUP_PROGRAM, {path("data"), platform::AppPaths::resourcesFolder()},
+            {}, {.timeLimit = std::chrono::milliseconds(testsupport::kHangMs)});
+        other = second.text().value_or(QString()).trimmed();
+        otherStatus = second.exitStatus;
+        return run;
+    });
+
+    preferences->initializeApplicationSupportFolder();
+
+    EXPECT_EQ(other, "complete");
+    EXPECT_EQ(otherStatus, 0);
+    EXPECT_EQ(preferences->supportFolderFailure(), std::nullopt);
+    EXPECT_EQ(testsupport::filesBelow(engine()), whole.keys());
+    expectNoPartialFile(whole);
+}
+
 TEST_F(SupportFolderFromArchive, FirstStartThenOneMissingEntry) {
     ASSERT_TRUE(QFileInfo::exists(platform::AppPaths::resourcesFolder() + "/tesseract304.zip"));
     preferences->initializeApplicationSupportFolder();

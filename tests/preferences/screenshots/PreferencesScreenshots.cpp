@@ -7,7 +7,10 @@
 // <folder>/preferences-exclusions-not-saved.png, that of preferences that
 // could not be saved, <folder>/preferences-settings-not-saved.png, and a
 // language listing that passed its time limit,
-// <folder>/preferences-listing-failed.png.
+// <folder>/preferences-listing-failed.png. Last, a first start whose unzip
+// hangs: the window while the folder is being set up,
+// <folder>/preferences-setting-up.png, and once that has failed,
+// <folder>/preferences-setup-failed.png.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -169,6 +172,33 @@ int main(int argc, char** argv) {
     settle(1500);
     ok = grab(out + "/preferences-listing-failed.png") && ok;
     controller.cancelPreferencesButton();
+
+    // A first start whose unzip hangs: the window opened meanwhile says the
+    // folder is being set up, then, once the unzip is ended at its limit,
+    // why it could not be completed, in full.
+    QDir(engine + "tessdata").removeRecursively();
+    writeFile(scratch.filePath("resources/tesseract304.zip"), "an archive");
+    auto firstStart = std::make_shared<SCPreferences>(std::make_shared<InMemoryPreferenceStore>());
+    ApplicationContext::setAppPreferences(firstStart);
+    firstStart->loadPreferencesFromDefaults();
+    firstStart->setSupportToolTimeLimit(std::chrono::milliseconds(2000));
+    const QString hangingUnzip = scratch.filePath("hanging/ls");
+    firstStart->setCommandRunner(
+        [hangingUnzip](const QString&, const QStringList& options, const ToolRunLimits& limits) {
+            return runToolProcess(hangingUnzip, options, {}, limits);
+        });
+    SCPreferencesController settingUp([&] { return &toolTips; });
+    settingUp.intializeAfterPreferencesLoaded();
+    settingUp.openPreferencesPanel();
+    settingUp.window()->move(40, 40);
+    settle(800);
+    ok = grab(out + "/preferences-setting-up.png") && ok;
+    // Bounded by a hang only: the unzip's limit and the listing's pass first.
+    for (int waited = 0; waited < 30000 && settingUp.isListingLanguages(); waited += 100)
+        settle(100);
+    settle(500);
+    ok = grab(out + "/preferences-setup-failed.png") && ok;
+    settingUp.cancelPreferencesButton();
 
     ApplicationContext::setAppPreferences(nullptr);
     return ok ? 0 : 1;
