@@ -375,22 +375,29 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
 }
 
 QString ASSFormat::eventTimeText(const QString& value) {
+    // Two forms other readers read as well: "0:00:04:56", a colon before the
+    // hundredths, and "0:00:23", whole seconds. Only those exact shapes are
+    // given the point: the cleaning below would join the digits of other
+    // texts ("0:00:01;50") into a time of another size.
+    const QString trimmed = value.trimmed();
+    const QList<QStringView> fields = QStringView(trimmed).split(u':');
+    const auto digits = [](QStringView field, qsizetype size) {
+        return field.size() == size && std::all_of(field.cbegin(), field.cend(),
+                                                   [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if ((fields.size() == 3 || fields.size() == 4) && !fields[0].isEmpty() &&
+        digits(fields[0], fields[0].size()) && digits(fields[1], 2) && digits(fields[2], 2)) {
+        if (fields.size() == 3) return trimmed + QLatin1String(".00");
+        if (digits(fields[3], 2)) {
+            QString time = trimmed;
+            time[time.lastIndexOf(u':')] = u'.';
+            return time;
+        }
+    }
     QString kept;
-    kept.reserve(value.size() + 3);
+    kept.reserve(value.size());
     for (QChar c : value)
         if ((c >= u'0' && c <= u'9') || c == u':' || c == u'.') kept.append(c);
-    // Two forms other readers read as well: "0:00:04:56", a colon before the
-    // hundredths, and "0:00:23", whole seconds. Only digit fields are read
-    // so; anything else is left for the time reading to judge.
-    if (kept.contains(u'.')) return kept;
-    const QList<QStringView> fields = QStringView(kept).split(u':');
-    // Only digits and colons are left: a field that is not empty is digits.
-    if (std::any_of(fields.cbegin(), fields.cend(), [](QStringView f) { return f.isEmpty(); }))
-        return kept;
-    if (fields.size() == 4)
-        kept[kept.lastIndexOf(u':')] = u'.';
-    else if (fields.size() == 3)
-        kept.append(QLatin1String(".00"));
     return kept;
 }
 

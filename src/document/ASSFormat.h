@@ -80,9 +80,9 @@ class ASSFormat {
                                                    const QString& eventLine);
 
     // How an event's Start and End are cleaned before they are read (only
-    // "0123456789:." kept; "h:mm:ss:cc" and "h:mm:ss" of digits given the
-    // fraction point), and how Layer and the margins read: an optional sign
-    // and the leading digits, 0 when there are none.
+    // "0123456789:." kept; "h:mm:ss:cc" and "h:mm:ss", exactly so, given
+    // the fraction point), and how Layer and the margins read: an optional
+    // sign and the leading digits, 0 when there are none.
     static QString eventTimeText(const QString& value);
     static qint64 eventInteger(const QString& value);
 

@@ -201,6 +201,14 @@ TEST(SCSubtitleLine, ReadsASSEvents) {
          "Default", "Default"},
         {"a colon too many", kFormat, "Dialogue: 0,0:0:00:04:56,0:00:08:90,Default,,0,0,0,,T",
          resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+        // Neighbours of those forms stay unread: their digits joined would
+        // make a time of another size (1:50 min, 4:56 min).
+        {"frames after a semicolon", kFormat, "Dialogue: 0,0:00:01;50,0:00:08.90,Default,,0,0,0,,T",
+         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+        {"hundredths of one digit", kFormat, "Dialogue: 0,0:00:04:5,0:00:08.90,Default,,0,0,0,,T",
+         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+        {"seconds of one digit", kFormat, "Dialogue: 0,0:00:4,0:00:08.90,Default,,0,0,0,,T",
+         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
         {"blank guards", kFormat, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{} a {}",
          resultTypes::ok, " a ", 1.0, 0, 0, "Default", ""},
         {"a literal {} after its guard", kFormat,
