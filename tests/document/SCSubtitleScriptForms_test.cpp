@@ -329,6 +329,19 @@ TEST_F(SCSubtitleScriptForms, LinesWhoseTimesDoNotReadAreCountedInTheLog) {
               "!!!! ASS import: 4 dialogue line(s) left out, their times do not read");
 }
 
+// A merged script re-read (as a change of encoding does) reads each events
+// block under its own Format line again, so every line gets its own text.
+TEST_F(SCSubtitleScriptForms, AMergedScriptRereadsEachBlockUnderItsOwnFormat) {
+    const auto subtitle = loadedForm("merged.ass");
+    for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextASS("edited");
+    ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
+    EXPECT_EQ(text(linesOf(*subtitle)),
+              text(QStringList{"Default|Anna|From the first file.",
+                               "Song||From the second file, under its own Format line.",
+                               "Default||The last line."}));
+    EXPECT_EQ(subtitle->keptEvents().size(), 1u);
+}
+
 // A script without a styles section writes the default style an SRT
 // document writes.
 TEST_F(SCSubtitleScriptForms, AScriptWithoutStylesWritesTheDefaultStyle) {
