@@ -2,7 +2,10 @@
 // is read is written again and read back: every written style and event must
 // give back each of its fields as written, and every other event (a comment,
 // a dialogue line without text) must come back in its place as it was
-// written. Every record is written in the usual "Key: value" form.
+// written, and never as a dialogue line. Every record is written in the
+// usual "Key: value" form, each section once, under "ScriptType: v4.00+";
+// the script written twice, one after the other, reads as every style once
+// and every event twice.
 #include "FuzzSupport.h"
 #include "common/TimeTexts.h"
 #include "document/ASSFormat.h"
@@ -56,6 +59,10 @@ void checkEvent(const AssEvent& written, const QHash<QString, QString>& read) {
 // same keyword and fields under the writer's Format line, one kept as read
 // as the same line.
 void checkOtherEvent(const AssOtherEvent& written, const QString& format, const QString& line) {
+    // The load tries every event line as a dialogue line first.
+    if (const auto fields = ASSFormat::eventFields(format, line);
+        fields && !fields->value(QStringLiteral("Text")).isEmpty())
+        fuzzsupport::fail("an other event reads back as a dialogue line");
     if (!written.event) {
         if (line != written.line) fuzzsupport::fail("an event kept as read is written otherwise");
         return;
@@ -77,17 +84,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto script = ASSFormat::read(lines, header);
     if (!script) return 0;
     AssDocument document{script->scriptInfo, {}, {}, script->keptSections};
-    for (const QString& style : script->styleLines) {
-        if (const auto values = readStyle(script->styleFormat, style, header))
+    for (qsizetype i = 0; i < script->styleLines.size(); ++i) {
+        if (const auto values =
+                readStyle(script->styleFormats[i], script->styleLines[i], script->styleHeaders[i]))
             document.styleLines.append(writtenStyle(*values));
     }
-    for (const QString& event : script->eventLines) {
-        auto fields = ASSFormat::eventFields(script->eventFormat, event);
+    for (qsizetype i = 0; i < script->eventLines.size(); ++i) {
+        const QString& event = script->eventLines[i];
+        const QString& format = script->eventFormats[i];
+        auto fields = ASSFormat::eventFields(format, event);
         // A dialogue line without text is kept as an event, as the document
-        // keeps it.
+        // keeps it; one whose times do not read is left out, as there.
+        const auto time = [&fields](const char* name) {
+            return doubleTimeFromStringTime(
+                ASSFormat::eventTimeText(fields->value(QLatin1String(name))));
+        };
         if (fields && fields->value(QStringLiteral("Text")).isEmpty()) fields.reset();
+        if (fields && (!time("Start") || !time("End"))) continue;
         if (!fields) {
-            if (auto other = ASSFormat::otherEvent(script->eventFormat, event)) {
+            if (auto other = ASSFormat::otherEvent(format, event)) {
                 other->linesBefore = qsizetype(document.events.size());
                 document.otherEvents.push_back(std::move(*other));
             }
@@ -95,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         AssEvent record;
         record.layer = integerOf(fields->value(QStringLiteral("Layer")));
-        record.start = doubleTimeFromStringTime(fields->value(QStringLiteral("Start"))).value_or(0);
-        record.end = doubleTimeFromStringTime(fields->value(QStringLiteral("End"))).value_or(0);
+        record.start = *time("Start");
+        record.end = *time("End");
         record.style = fields->value(QStringLiteral("Style"));
         record.name = fields->value(QStringLiteral("Name"));
         record.marginL = integerOf(fields->value(QStringLiteral("MarginL")));
@@ -125,7 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto reread = ASSFormat::read(SRTFormat::linesOfFileText(written), again);
     if (!reread) fuzzsupport::fail("a written script does not read");
     if (reread->keptSections != script->keptSections) fuzzsupport::fail("kept sections changed");
-    if (reread->scriptInfo != script->scriptInfo) fuzzsupport::fail("script information changed");
+    // The script type is ASS's, whatever the script said.
+    QMap<QString, QString> info = script->scriptInfo;
+    info.insert(QStringLiteral("ScriptType"), QStringLiteral("v4.00+"));
+    if (reread->scriptInfo != info) fuzzsupport::fail("script information changed");
+    const QStringList writtenLines = SRTFormat::linesOfFileText(written);
+    for (const char* known : {"[Script Info]", "[V4+ Styles]", "[Events]"})
+        if (writtenLines.count(QLatin1String(known)) != 1)
+            fuzzsupport::fail("a section written twice");
 
     if (reread->styleLines.size() != document.styleLines.size())
         fuzzsupport::fail("a written style is not read");
@@ -134,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList fields = fieldsOf(line);
         if (fields.size() != SCStyle::assOrderedStyleKeys().size())
             fuzzsupport::fail("a style line has a field too many or too few");
-        const auto values = readStyle(reread->styleFormat, reread->styleLines[i], again);
+        const auto values =
+            readStyle(reread->styleFormats[i], reread->styleLines[i], reread->styleHeaders[i]);
         if (!values) fuzzsupport::fail("a written style line does not read");
         for (qsizetype k = 0; k < fields.size(); ++k)
             if (values->value(SCStyle::assOrderedStyleKeys()[k]).toString() != fields[k])
@@ -149,15 +172,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // its place, the rest after the last.
     auto other = document.otherEvents.cbegin();
     std::size_t event = 0;
-    for (const QString& line : reread->eventLines) {
+    for (qsizetype i = 0; i < reread->eventLines.size(); ++i) {
+        const QString& line = reread->eventLines[i];
+        const QString& format = reread->eventFormats[i];
         if (other != document.otherEvents.cend() &&
             (event == document.events.size() || std::size_t(other->linesBefore) <= event)) {
-            checkOtherEvent(*other++, reread->eventFormat, line);
+            checkOtherEvent(*other++, format, line);
             continue;
         }
-        const auto fields = ASSFormat::eventFields(reread->eventFormat, line);
+        const auto fields = ASSFormat::eventFields(format, line);
         if (!fields) fuzzsupport::fail("a written event line does not read");
         checkEvent(document.events[event++], *fields);
     }
+
+    // Two scripts put one after the other, as a user merges them by hand.
+    QString twiceHeader;
+    const auto twice = ASSFormat::read(SRTFormat::linesOfFileText(written + written), twiceHeader);
+    if (!twice) fuzzsupport::fail("a script written twice does not read");
+    if (twice->styleLines != reread->styleLines || twice->scriptInfo != reread->scriptInfo)
+        fuzzsupport::fail("a script written twice reads other styles or information");
+    if (twice->eventLines != reread->eventLines + reread->eventLines)
+        fuzzsupport::fail("a script written twice reads other events");
     return 0;
 }

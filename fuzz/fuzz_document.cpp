@@ -32,6 +32,23 @@ std::shared_ptr<SCSubtitle> loaded(const QString& path, subtitleTypes type,
     return subtitle;
 }
 
+// A saved script put after itself, as scripts are merged by hand, opens
+// with each style once and each line and kept event twice.
+void checkSavedTwice(const QString& saved, const SCSubtitle& reopened) {
+    const QString path = folder->filePath(QStringLiteral("twice.ass"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        file.write((saved + saved).toUtf8());
+    }
+    const auto twice = loaded(path, subtitleTypes::ass, QStringLiteral("UTF8"));
+    if (!twice) fuzzsupport::fail("a saved script put after itself does not open");
+    if (twice->subtitleLinesArray().size() != 2 * reopened.subtitleLinesArray().size() ||
+        twice->keptEvents().size() != 2 * reopened.keptEvents().size() ||
+        twice->subtitleStylesArray().size() != reopened.subtitleStylesArray().size())
+        fuzzsupport::fail("a saved script put after itself opens to other lines or styles");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -65,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // no place for what ASS alone holds.
         if (exportType != type) continue;
         if (!second) fuzzsupport::fail("a saved file does not reopen");
+        if (exportType == subtitleTypes::ass) {
+            if (second->scriptInfoDictionary().value(QStringLiteral("ScriptType")) != u"v4.00+")
+                fuzzsupport::fail("an ASS save says another script type");
+            checkSavedTwice(saved, *second);
+        }
         second->setCurrentExportFileType(exportType);
         if (second->documentText() == saved) continue;
         // An event kept as it was read, because it did not read under the

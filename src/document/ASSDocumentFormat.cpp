@@ -29,11 +29,13 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     // SRT document does; its lines keep the style names they carry.
     if (!textOnly && script->hasStyles) {
         SCStyleList styles;
-        for (const QString& styleLine : script->styleLines) {
+        for (qsizetype i = 0; i < script->styleLines.size(); ++i) {
             auto style = std::make_shared<SCStyle>();
             // The values arrive on the main queue ahead of the publication; a
             // line the parse rejects still gives a style with the defaults.
-            style->intitializeWithFormatString(script->styleFormat, styleLine, styleHeader);
+            // Each is read under its own block's header and Format line.
+            style->intitializeWithFormatString(script->styleFormats[i], script->styleLines[i],
+                                               script->styleHeaders[i]);
             moveToMainThread(*style);
             styles.append(std::move(style));
         }
@@ -44,13 +46,13 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     // An event that gives no line is put back for the search below; only
     // such events are counted, so a file without any pays nothing.
     QString* events = script->eventLines.data();
-    const QString& format = script->eventFormat;
+    const QStringList& formats = script->eventFormats;
     std::atomic<std::size_t> unread = 0;
     content.lines = parseLines(std::size_t(script->eventLines.size()),
-                               [events, &format, &unread](SCSubtitleLine& line, std::size_t i) {
+                               [events, &formats, &unread](SCSubtitleLine& line, std::size_t i) {
                                    QString event = std::move(events[i]);
-                                   const resultTypes result =
-                                       line.intitializeWithFormatString(format, event);
+                                   const resultTypes result = line.intitializeWithFormatString(
+                                       formats[qsizetype(i)], event);
                                    if (!line.isKeptAfterRead(result)) {
                                        events[i] = std::move(event);
                                        unread.fetch_add(1, std::memory_order_relaxed);
@@ -59,14 +61,19 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
                                });
     qsizetype unreadDialogue = 0;
     if (unread.load() > 0)
-        content.keptEvents = keptEvents(script->eventLines, format, content.lines, unreadDialogue);
+        content.keptEvents = keptEvents(script->eventLines, formats, content.lines, unreadDialogue);
+    // A dialogue line whose times do not read is left out; the log says how
+    // many were, once for the load.
+    if (unreadDialogue > 0 && !textOnly)
+        qpl(QStringLiteral("ASS import: %1 dialogue line(s) left out, their times do not read")
+                .arg(unreadDialogue));
     // Dialogue lines with text of which not one reads (their times, say) are
     // no empty script: the file is no subtitle as read.
     if (content.lines.isEmpty() && unreadDialogue > 0) content.keepsEmpty = false;
     return content;
 }
 
-KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QString& format,
+KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QStringList& formats,
                                          const SCSubtitleLineList& lines,
                                          qsizetype& unreadDialogue) {
     // The lines are in file order with their positions as numbers, so one
@@ -78,10 +85,10 @@ KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QStrin
             ++before;
             continue;
         }
-        if (auto other = ASSFormat::otherEvent(format, events[i])) {
+        if (auto other = ASSFormat::otherEvent(formats[i], events[i])) {
             other->linesBefore = before;
             kept.push_back(std::move(*other));
-        } else if (const auto fields = ASSFormat::eventFields(format, events[i]);
+        } else if (const auto fields = ASSFormat::eventFields(formats[i], events[i]);
                    fields && !fields->value(QStringLiteral("Text")).isEmpty()) {
             ++unreadDialogue;
         }

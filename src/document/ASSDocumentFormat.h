@@ -20,8 +20,8 @@ class ASSDocumentFormat : public DocumentFormat {
   private:
     // The events of the events block kept without being lines, each with the
     // number of lines before it; `events` holds the lines the parse did not
-    // take. `unreadDialogue` counts the dialogue lines with text that are
-    // neither (their times do not read).
-    static KeptEvents keptEvents(const QStringList& events, const QString& format,
+    // take, `formats` the Format line of each. `unreadDialogue` counts the dialogue lines with text
+    // that are neither (their times do not read).
+    static KeptEvents keptEvents(const QStringList& events, const QStringList& formats,
                                  const SCSubtitleLineList& lines, qsizetype& unreadDialogue);
 };

@@ -6,6 +6,7 @@
 #include "common/TimeTexts.h"
 #include "document/TextLines.h"
 #include "formatting/SCStyle.h"
+#include "formatting/StyleLineReader.h"
 
 namespace {
 
@@ -87,14 +88,6 @@ QStringView leadingKeyword(QStringView line, qsizetype& colon) {
     return line.mid(first, end - first);
 }
 
-// The event types of SSA besides dialogue: a line that begins with one is
-// that event, whatever it quotes.
-bool isOtherEventType(QStringView keyword) {
-    for (const char* type : {"Comment", "Picture", "Sound", "Movie", "Command"})
-        if (keyword == QLatin1String(type)) return true;
-    return false;
-}
-
 // The position of the first character after `from` that is no blank.
 qsizetype afterBlanks(QStringView line, qsizetype from = 0) {
     while (from < line.size() && line[from].isSpace()) ++from;
@@ -120,19 +113,13 @@ std::optional<QStringList> formatNames(const QString& formatLine) {
     return format[1].split(u',');
 }
 
-// The fields of a dialogue line, from its first field on. Only the first
-// "Dialogue: " of a line that does not begin with the record counts: a text
-// may quote "Dialogue: " itself, and a comment stays a comment whatever it
-// holds.
+// The fields of a dialogue line, from its first field on. An event's
+// keyword is what stands before the first colon, for the load and for the
+// re-read of a saved script alike: a line is a dialogue line only when that
+// is "Dialogue" ("FormaDialogue: …" is another event, whatever it holds).
 std::optional<QStringView> dialogueBody(QStringView line) {
     if (ASSFormat::isCommentLine(line)) return std::nullopt;
-    if (const auto body = recordBody(line, QLatin1String("Dialogue"))) return body;
-    const QLatin1String prefix("Dialogue: ");
-    const qsizetype at = line.indexOf(prefix);
-    if (at < 0 || line.left(at).contains(QLatin1String("Comment: "))) return std::nullopt;
-    qsizetype colon = 0;
-    if (at > 0 && isOtherEventType(leadingKeyword(line, colon))) return std::nullopt;
-    return line.mid(at + prefix.size());
+    return recordBody(line, QLatin1String("Dialogue"));
 }
 
 // The values of an event's fields for `names` Format names: split at ",",
@@ -172,6 +159,59 @@ QString usualStyleFormat(const QString& header) {
         "MarginV, AlphaLevel, Encoding");
 }
 
+// A block's Format line is the line that begins with "Format:", wherever it
+// stands; a comment line (a note under the header) is none.
+bool isFormatLine(const QString& line) {
+    return recordBody(line, QLatin1String("Format")).has_value();
+}
+
+// The Style lines of every styles block, each with its block's header and
+// Format line (or the usual one of its header). A style named again in a
+// later block takes the place of the earlier one of that name: the later
+// wins, as it does in the players that read merged scripts. Names held twice
+// within one block stay twice, so a script put after itself reads as itself.
+class StyleBlocks {
+  public:
+    explicit StyleBlocks(AssScript& script) : script_(script) {}
+
+    void add(const QStringList& block) {
+        const QString header = block.value(0);
+        const auto format = std::find_if(block.cbegin() + 1, block.cend(), isFormatLine);
+        const QString formatLine = format != block.cend() ? *format : usualStyleFormat(header);
+        // The n-th style of a name in this block takes the place of the n-th
+        // one of that name before it.
+        QHash<QString, qsizetype> metInBlock;
+        QList<std::pair<QString, qsizetype>> added;
+        for (auto line = block.cbegin() + 1; line != block.cend(); ++line) {
+            // Only "Style:" lines are styles: a blank line, a comment or a
+            // stray text in the block gives none.
+            if (!recordBody(*line, QLatin1String("Style"))) continue;
+            const auto name = StyleLineReader::nameOf(formatLine, *line);
+            if (name) {
+                const qsizetype nth = metInBlock[*name]++;
+                const QList<qsizetype> earlier = earlierByName_.value(*name);
+                if (nth < earlier.size()) {
+                    const qsizetype at = earlier[nth];
+                    script_.styleLines[at] = *line;
+                    script_.styleFormats[at] = formatLine;
+                    script_.styleHeaders[at] = header;
+                    continue;
+                }
+            }
+            script_.styleLines.append(*line);
+            script_.styleFormats.append(formatLine);
+            script_.styleHeaders.append(header);
+            if (name) added.append({*name, script_.styleLines.size() - 1});
+        }
+        // The styles this block added are earlier ones for the next.
+        for (const auto& [name, at] : added) earlierByName_[name].append(at);
+    }
+
+  private:
+    AssScript& script_;
+    QHash<QString, QList<qsizetype>> earlierByName_;
+};
+
 }  // namespace
 
 bool ASSFormat::isSectionHeader(const QString& line) {
@@ -186,32 +226,25 @@ bool ASSFormat::isCommentLine(QStringView line) {
 
 std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& lines,
                                                            QString& styleHeader) {
-    // The known headers up to the events header: each at most once, in the
-    // order script information, styles, events.
+    // Every known header. The first of each kind come in the order script
+    // information, styles, events; a kind met again (scripts put one after
+    // the other, a styles section pasted in) adds a block of its kind.
     std::vector<std::pair<Header, qsizetype>> hits;
+    std::optional<Header> lastFirst;
+    bool seen[3] = {false, false, false};
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const auto header = headerOf(lines[i]);
         if (!header) continue;
-        if (*header == Header::styles) styleHeader = lines[i];
-        if (!hits.empty() && *header <= hits.back().first) return std::nullopt;
-        hits.emplace_back(*header, i);
-        if (*header == Header::events) break;
-    }
-    if (hits.empty() || hits.back().first != Header::events) return std::nullopt;
-    const qsizetype eventsAt = hits.back().second;
-    const auto seen = [&hits](Header kind) {
-        return std::any_of(hits.cbegin(), hits.cend(),
-                           [kind](const auto& hit) { return hit.first == kind; });
-    };
-    // A script-information or styles section after the events is one out
-    // of order; a section met again there is kept as it stands.
-    for (qsizetype i = eventsAt + 1; i < lines.size(); ++i) {
-        const auto header = headerOf(lines[i]);
-        if (header && *header != Header::events && !seen(*header)) {
-            if (*header == Header::styles) styleHeader = lines[i];
-            return std::nullopt;
+        if (*header == Header::styles && styleHeader.isNull()) styleHeader = lines[i];
+        bool& met = seen[std::size_t(*header)];
+        if (!met) {
+            if (lastFirst && *header <= *lastFirst) return std::nullopt;
+            lastFirst = *header;
+            met = true;
         }
+        hits.emplace_back(*header, i);
     }
+    if (!seen[std::size_t(Header::events)]) return std::nullopt;
 
     // Each known block runs from its header to the next section header of
     // any kind; every other section, wherever it stands after the first
@@ -229,6 +262,7 @@ std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& li
         sections.scriptInfo = lines.mid(0, from);
     }
     std::size_t next = 0;
+    while (next < hits.size() && hits[next].second < from) ++next;
     for (qsizetype i = from; i < lines.size(); ++i) {
         const bool known = next < hits.size() && i == hits[next].second;
         if (known) {
@@ -238,10 +272,10 @@ std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& li
                 continue;  // the header holds no entry
             }
             if (kind == Header::styles) {
-                sections.styles.emplace();
-                current = &*sections.styles;
+                if (!sections.styles) sections.styles.emplace();
+                current = &sections.styles->emplace_back();
             } else {
-                current = &sections.events;
+                current = &sections.events.emplace_back();
             }
         } else if (isSectionHeader(lines[i])) {
             sections.kept.append(QStringList());
@@ -314,12 +348,12 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
     // without text or times is not, as read under the Format line a save
     // writes its fields would mean something else.
     if (!start || !end) return dialogue ? std::nullopt : std::optional(other);
-    const QString fallbackName = QStringLiteral("Default");
+    // A script without a Name field names no speaker.
     AssEvent event{eventInteger(field("Layer", {})),
                    *start,
                    *end,
-                   field("Style", fallbackName),
-                   field("Name", fallbackName),
+                   field("Style", QStringLiteral("Default")),
+                   field("Name", {}),
                    eventInteger(field("MarginL", {})),
                    eventInteger(field("MarginR", {})),
                    eventInteger(field("MarginV", {})),
@@ -341,6 +375,25 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
 }
 
 QString ASSFormat::eventTimeText(const QString& value) {
+    // Two forms other readers read as well: "0:00:04:56", a colon before the
+    // hundredths, and "0:00:23", whole seconds. Only those exact shapes are
+    // given the point: the cleaning below would join the digits of other
+    // texts ("0:00:01;50") into a time of another size.
+    const QString trimmed = value.trimmed();
+    const QList<QStringView> fields = QStringView(trimmed).split(u':');
+    const auto digits = [](QStringView field, qsizetype size) {
+        return field.size() == size && std::all_of(field.cbegin(), field.cend(),
+                                                   [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if ((fields.size() == 3 || fields.size() == 4) && !fields[0].isEmpty() &&
+        digits(fields[0], fields[0].size()) && digits(fields[1], 2) && digits(fields[2], 2)) {
+        if (fields.size() == 3) return trimmed + QLatin1String(".00");
+        if (digits(fields[3], 2)) {
+            QString time = trimmed;
+            time[time.lastIndexOf(u':')] = u'.';
+            return time;
+        }
+    }
     QString kept;
     kept.reserve(value.size());
     for (QChar c : value)
@@ -365,29 +418,21 @@ std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styl
     if (!sections) return std::nullopt;
     AssScript script;
     script.scriptInfo = scriptInfoOf(sections->scriptInfo);
-    // A block's Format line is the line that begins with "Format:", wherever
-    // it stands; a comment line (a note under the header) is none.
-    const auto isFormatLine = [](const QString& line) {
-        return recordBody(line, QLatin1String("Format")).has_value();
-    };
     if (sections->styles) {
-        const QStringList& styles = *sections->styles;
         script.hasStyles = true;
-        script.styleHeader = styles.value(0);
-        const auto format = std::find_if(styles.cbegin() + 1, styles.cend(), isFormatLine);
-        script.styleFormat =
-            format != styles.cend() ? *format : usualStyleFormat(script.styleHeader);
-        // Only "Style:" lines are styles: a blank line, a comment or a stray
-        // text in the block gives none.
-        for (auto line = styles.cbegin() + 1; line != styles.cend(); ++line)
-            if (recordBody(*line, QLatin1String("Style"))) script.styleLines.append(*line);
+        script.styleHeader = sections->styles->front().value(0);
+        StyleBlocks styles(script);
+        for (const QStringList& block : *sections->styles) styles.add(block);
     }
-    const QStringList& events = sections->events;
-    const auto format = std::find_if(events.cbegin() + 1, events.cend(), isFormatLine);
-    script.eventFormat = format != events.cend() ? *format : eventFormatLine();
-    script.eventLines.reserve(events.size());
-    for (auto line = events.cbegin() + 1; line != events.cend(); ++line)
-        if (line != format && !isCommentLine(*line)) script.eventLines.append(*line);
+    for (const QStringList& block : sections->events) {
+        const auto format = std::find_if(block.cbegin() + 1, block.cend(), isFormatLine);
+        const QString formatLine = format != block.cend() ? *format : eventFormatLine();
+        for (auto line = block.cbegin() + 1; line != block.cend(); ++line) {
+            if (line == format || isCommentLine(*line)) continue;
+            script.eventLines.append(*line);
+            script.eventFormats.append(formatLine);
+        }
+    }
     for (const QStringList& section : sections->kept)
         script.keptSections.append(section.join(u'\n'));
     return script;
@@ -497,7 +542,11 @@ bool ASSFormat::appendEvent(QString& text, QStringView prefix, const AssEvent& e
 QString ASSFormat::headerText(const QMap<QString, QString>& scriptInfo,
                               const QStringList& styleLines) {
     QString text = QStringLiteral("[Script Info]\n");
-    for (auto it = scriptInfo.cbegin(); it != scriptInfo.cend(); ++it)
+    // The sections below are ASS's, whatever script type the file was read
+    // from (an SSA script says "v4.00"): players read the type they are told.
+    QMap<QString, QString> info = scriptInfo;
+    info.insert(QStringLiteral("ScriptType"), QStringLiteral("v4.00+"));
+    for (auto it = info.cbegin(); it != info.cend(); ++it)
         text += onOneLine(it.key()) + QLatin1String(": ") + onOneLine(it.value()) + u'\n';
 
     text += QStringLiteral("\n[V4+ Styles]\n");

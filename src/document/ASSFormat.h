@@ -16,11 +16,13 @@ class ASSFormat {
     // header, or, in a file without one, the lines before the first section
     // header), the styles and the events blocks, each starting with its
     // header line and ending before the next section header, and every
-    // other section after the first header, header first.
+    // other section after the first header, header first. A section met
+    // again gives one more block of its kind; script-information lines are
+    // all one block.
     struct Sections {
         QStringList scriptInfo;
-        std::optional<QStringList> styles;  // none: the file has no styles section
-        QStringList events;
+        std::optional<QList<QStringList>> styles;  // none: the file has no styles section
+        QList<QStringList> events;
         QList<QStringList> kept;
     };
 
@@ -33,10 +35,11 @@ class ASSFormat {
 
     // Finds the "Script Info]", "Styles]" and "Events]" headers in any case,
     // in lines that begin with "[" (after blanks). Only the events section
-    // is needed; the others, where present, come before it in this order,
-    // once. `styleHeader` receives every styles header met, whole, even when
-    // the check then fails. No value without an events section, with a
-    // section repeated before it, or out of order.
+    // is needed; the others, where present, first come before it in this
+    // order, and any of them may come again anywhere after its first (two
+    // scripts put one after the other). `styleHeader` receives the first
+    // styles header met, whole, even when the check then fails. No value
+    // without an events section, or with a first one out of order.
     static std::optional<Sections> findSections(const QStringList& lines, QString& styleHeader);
 
     // The script-information entries of a block: a line is split at its
@@ -53,10 +56,11 @@ class ASSFormat {
     // positions with both a name and a value; "Actor", as older scripts call
     // the speaker, read as "Name"). No value when the lines are not a Format
     // line and a dialogue line: lines that begin (after blanks) with
-    // "Format:" and "Dialogue:", blanks after the colon or not, or, failing
-    // that, that hold "Format: " once and "Dialogue: " (read from there on,
-    // unless a "Comment: " or another event's keyword stands before it).
-    // A comment line (";" or "!") is no dialogue line.
+    // "Format:" and "Dialogue:", blanks after the colon or not (a Format
+    // line may also hold "Format: " once, whatever stands before it). The
+    // keyword of an event line is what stands before its first colon, so
+    // "FormaDialogue: …" is no dialogue line, nor is a comment line (";" or
+    // "!").
     static std::optional<QHash<QString, QString>> eventFields(const QString& formatLine,
                                                               const QString& dialogueLine);
 
@@ -65,7 +69,8 @@ class ASSFormat {
     // "Comment:", SSA's "Picture:", "Sound:", "Movie:" and "Command:", and a
     // "Dialogue:" whose text is empty (a line timed and not yet translated).
     // Its fields are paired with the Format line's names as `eventFields`
-    // pairs a dialogue line's and take a new line's value where it has none;
+    // pairs a dialogue line's and take a new line's value where it has none
+    // (an empty Name where the Format line names no speaker);
     // its Text is the value as it stands on the line, not trimmed and with
     // "\N" as it is. Without a Format line, or with a time that does not
     // read, it keeps only its line. No value for any other line: a dialogue
@@ -75,7 +80,8 @@ class ASSFormat {
                                                    const QString& eventLine);
 
     // How an event's Start and End are cleaned before they are read (only
-    // "0123456789:." kept), and how Layer and the margins read: an optional
+    // "0123456789:." kept; "h:mm:ss:cc" and "h:mm:ss", exactly so, given
+    // the fraction point), and how Layer and the margins read: an optional
     // sign and the leading digits, 0 when there are none.
     static QString eventTimeText(const QString& value);
     static qint64 eventInteger(const QString& value);
@@ -83,7 +89,9 @@ class ASSFormat {
     // The script of a file's lines: the sections found by `findSections`,
     // each block's Format line (its first line that begins with "Format:",
     // or the usual one of its kind where it has none), its Style lines and
-    // its other lines, comment lines left out. No value when the section
+    // its other lines, comment lines left out, each line with its block's
+    // Format line. The n-th style of a name in a later styles block takes
+    // the place of the n-th one of that name before it. No value when the section
     // check fails; `styleHeader` as there.
     static std::optional<AssScript> read(const QStringList& lines, QString& styleHeader);
 
@@ -97,7 +105,8 @@ class ASSFormat {
     // The pieces of a document's text, for writers that do not gather the
     // events first: the script information, styles and events header up to
     // the events Format line (a line break in a script-information entry
-    // becomes a blank); one event line with its line feed; the kept
+    // becomes a blank; "ScriptType" is always "v4.00+", as the sections
+    // are ASS's); one event line with its line feed; the kept
     // sections, each after a blank line.
     static QString headerText(const QMap<QString, QString>& scriptInfo,
                               const QStringList& styleLines);

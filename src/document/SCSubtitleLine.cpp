@@ -322,6 +322,9 @@ resultTypes SCSubtitleLine::intitializeWithFormatString(const QString& formatStr
         const auto found = fields->constFind(key);
         dictionary.insert(key, found != fields->constEnd() ? QVariant(*found) : valueForKey(key));
     }
+    // An event without a Name names no speaker: an actor column would
+    // otherwise show "Default" on every line.
+    if (!fields->contains(QStringLiteral("Name"))) dictionary[QStringLiteral("Name")] = QString();
     for (const char* key : {"Start", "End"}) {
         const QString name = QLatin1String(key);
         dictionary[name] = ASSFormat::eventTimeText(dictionary.value(name).toString());

@@ -50,16 +50,19 @@ struct AssOtherEvent {
 
 // An ASS or SSA script: the three known sections and the text of every other
 // section (embedded fonts, pictures, a tool's own data) as read, header
-// included, so that a save gives them back.
+// included, so that a save gives them back. A section held twice (scripts
+// put one after the other) is read as one: each Style and event line comes
+// with the header and the Format line of the block it stands in.
 struct AssScript {
     QMap<QString, QString> scriptInfo;
     // A script without a styles section has no styles of its own.
     bool hasStyles = false;
-    QString styleHeader;
-    QString styleFormat;
+    QString styleHeader;  // the first styles header
     QStringList styleLines;
-    QString eventFormat;
+    QStringList styleFormats;  // one for each style line
+    QStringList styleHeaders;  // one for each style line
     QStringList eventLines;
+    QStringList eventFormats;  // one for each event line
     QStringList keptSections;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 #include "formatting/SCStyle.h"
 #include "formatting/StyleValueText.h"
@@ -33,6 +34,20 @@ QStringList trimmedPieces(const QString& list) {
 }
 
 }  // namespace
+
+std::optional<QString> StyleLineReader::nameOf(const QString& formatString,
+                                               const QString& styleString) {
+    const auto keyList = afterPrefix(formatString, QStringLiteral("Format: "));
+    const auto valueList =
+        keyList ? afterPrefix(styleString, QStringLiteral("Style: ")) : std::nullopt;
+    if (!valueList) return std::nullopt;
+    // Paired as `read` pairs them: the last Name that has a value.
+    const QStringList keys = trimmedPieces(*keyList);
+    const QStringList values = trimmedPieces(*valueList);
+    for (qsizetype i = std::min(keys.size(), values.size()) - 1; i >= 0; --i)
+        if (keys[i] == u"Name") return values[i];
+    return std::nullopt;
+}
 
 QString StyleLineReader::assAlignmentFromSSA(const QString& value) {
     const auto n = StyleValueText::plainInteger(value);

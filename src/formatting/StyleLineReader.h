@@ -20,6 +20,10 @@ class StyleLineReader {
     static std::optional<QVariantMap> read(const QString& formatString, const QString& styleString,
                                            const QString& styleHeader, const CurrentValue& current);
 
+    // The name a "Style:" line gives its style under the Format line, as
+    // `read` reads it; none when the line has no Name value or does not read.
+    static std::optional<QString> nameOf(const QString& formatString, const QString& styleString);
+
     // SSA alignment numbers (1-3 bottom, 5-7 top, 9-11 middle) as ASS
     // numbers (1-3, 7-9, 4-6); a text that is no whole number is kept.
     static QString assAlignmentFromSSA(const QString& value);

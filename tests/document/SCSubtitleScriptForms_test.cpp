@@ -10,6 +10,8 @@
 
 #include "DocumentFixtures.h"
 #include "formatting/SCStyle.h"
+#include "platform/LogSink.h"
+#include "support/ScopedOverride.h"
 
 using namespace documenttest;
 
@@ -169,15 +171,15 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
         // The fields the Format line does not name at a new line's values;
         // no styles section either.
         {"three-fields.ass",
-         {"Default|Default|Only times, and a text with commas", "Default|Default|Second"},
+         {"Default||Only times, and a text with commas", "Default||Second"},
          {"Default,Arial,30,2"},
          {{"Title", "Three fields"}, {"ScriptType", "v4.00+"}},
          0,
-         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Default,0,0,0,,Only times, and a "
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Only times, and a "
                    "text with commas\n"
-                   "Comment: 0,0:00:02.00,0:00:02.50,Default,Default,0,0,0,,a note in three "
+                   "Comment: 0,0:00:02.00,0:00:02.50,Default,,0,0,0,,a note in three "
                    "fields\n"
-                   "Dialogue: 0,0:00:03.00,0:00:04.00,Default,Default,0,0,0,,Second\n",
+                   "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Second\n",
          "1\n00:00:01,000 --> 00:00:02,000\nOnly times, and a text with commas\n\n"
          "2\n00:00:03,000 --> 00:00:04,000\nSecond\n\n"},
         // The speaker's names under "Name", a comment's too.
@@ -208,6 +210,81 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
                        "Dialogue: 0,0:00:07.00,0:00:09.00,Default,Tom,0,0,0,,   \n"),
          "1\n00:00:01,000 --> 00:00:03,000\nAre you coming?\n\n"
          "2\n00:00:06,500 --> 00:00:08,000\nThen hurry.\n\n"},
+        // Times as a media framework's SSA reader reads them; the lines whose
+        // times do not read are left out, those that end before they start
+        // are kept for the user to mend.
+        {"colon-hundredths.ssa",
+         {"Default||The first cue", "Default||It ends before it starts", "Default||The second cue",
+          "Default||It ends as it starts"},
+         {"Default,DejaVu Sans,18,2"},
+         {{"Title", "Colons before the hundredths"}, {"ScriptType", "v4.00"}},
+         1,  // the line that ends before it starts
+         kFormat + "Dialogue: 0,0:00:04.56,0:00:08.90,Default,,0,0,0,,The first cue\n"
+                   "Dialogue: 0,0:00:10.20,0:00:09.10,Default,,0,0,0,,It ends before it starts\n"
+                   "Dialogue: 0,0:00:16.56,0:00:17.90,Default,,0,0,0,,The second cue\n"
+                   "Dialogue: 0,0:00:18.00,0:00:18.00,Default,,0,0,0,,It ends as it starts\n",
+         "1\n00:00:04,560 --> 00:00:08,900\nThe first cue\n\n"
+         "2\n00:00:10,200 --> 00:00:09,100\nIt ends before it starts\n\n"
+         "3\n00:00:16,560 --> 00:00:17,900\nThe second cue\n\n"
+         "4\n00:00:18,000 --> 00:00:18,000\nIt ends as it starts\n\n"},
+        {"whole-seconds.ass",
+         {"Default|Host|Twenty-three seconds in.", "Default|Host|Both forms on one line."},
+         {"Default,Arial,30,2"},
+         {{"Title", "Whole seconds"}, {"ScriptType", "v4.00+"}},
+         0,
+         kFormat +
+             "Dialogue: 0,0:00:23.00,0:00:25.00,Default,Host,0,0,0,,Twenty-three seconds in.\n"
+             "Comment: 0,0:00:26.00,0:00:27.00,Default,Host,0,0,0,,a note in whole seconds\n"
+             "Dialogue: 0,0:01:02.00,0:01:04.50,Default,Host,0,0,0,,Both forms on one line.\n",
+         "1\n00:00:23,000 --> 00:00:25,000\nTwenty-three seconds in.\n\n"
+         "2\n00:01:02,000 --> 00:01:04,500\nBoth forms on one line.\n\n"},
+        // Two scripts put one after the other: every style and event, each
+        // block under its own Format line; a style named again takes the
+        // place of the first; each section written once.
+        {"merged.ass",
+         {"Default|Anna|From the first file.",
+          "Song||From the second file, under its own Format line.", "Default||The last line."},
+         {"Default,Liberation Sans,48,2", "Sign,DejaVu Serif,30,8", "Song,DejaVu Sans,36,2"},
+         {{"Title", "Part two"},
+          {"ScriptType", "v4.00+"},
+          {"PlayResX", "1280"},
+          {"PlayResY", "720"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Anna,0,0,0,,From the first file.\n"
+                   "Comment: 0,0:00:02.00,0:00:03.00,Sign,,0,0,0,,a note of the first file\n"
+                   "Dialogue: 0,0:00:03.00,0:00:04.00,Song,,0,0,0,,From the second file, under "
+                   "its own Format line.\n"
+                   "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,The last line.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nFrom the first file.\n\n"
+         "2\n00:00:03,000 --> 00:00:04,000\nFrom the second file, under its own Format "
+         "line.\n\n"
+         "3\n00:00:05,000 --> 00:00:06,000\nThe last line.\n\n"},
+        // No Name field: no speaker, not "Default", on the lines, the empty
+        // line and the comment.
+        {"no-name-field.ass",
+         {"Main||Nobody speaks here.", "Top||Nor here."},
+         {"Default,Arial,30,2"},
+         {{"Title", "No Name field"}, {"ScriptType", "v4.00+"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Main,,0,0,0,,Nobody speaks here.\n"
+                   "Dialogue: 0,0:00:02.50,0:00:03.00,Main,,0,0,0,,\n"
+                   "Comment: 1,0:00:03.00,0:00:04.00,Main,,0,0,0,,a note\n"
+                   "Dialogue: 0,0:00:04.00,0:00:05.00,Top,,0,0,0,,Nor here.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nNobody speaks here.\n\n"
+         "2\n00:00:04,000 --> 00:00:05,000\nNor here.\n\n"},
+        // An event whose keyword ends in "Dialogue" is kept as the event it
+        // is, and stays one when the export is opened again.
+        {"forma-dialogue.ass",
+         {"Default||Shown.", "Default||Shown too."},
+         {"Default,Arial,30,2"},
+         {{"Title", "A keyword that ends in Dialogue"}, {"ScriptType", "v4.00+"}},
+         0,
+         kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Shown.\n"
+                   "FormaDialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Kept, and never "
+                   "shown.\n"
+                   "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Shown too.\n",
+         "1\n00:00:01,000 --> 00:00:02,000\nShown.\n\n"
+         "2\n00:00:03,000 --> 00:00:04,000\nShown too.\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -220,18 +297,49 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
 
         const QString ass = exported(*subtitle, subtitleTypes::ass, "out.ass");
         EXPECT_EQ(text(sectionOf(ass, "[Events]")), text(c.events));
+        // The sections written are ASS's, and so is the script type.
         QString info;
         for (auto it = c.scriptInfo.cbegin(); it != c.scriptInfo.cend(); ++it)
-            info += it.key() + ": " + it.value() + "\n";
+            info += it.key() + ": " + (it.key() == "ScriptType" ? "v4.00+" : it.value()) + "\n";
         EXPECT_EQ(text(sectionOf(ass, "[Script Info]")), text(info));
+        for (const char* header : {"[Script Info]", "[V4+ Styles]", "[Events]"})
+            EXPECT_EQ(ass.count(header), 1) << header;
         EXPECT_EQ(text(exported(*subtitle, subtitleTypes::srt, "out.srt")), text(c.srt));
 
         const auto reopened = SCSubtitle::create();
         ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.ass")), subtitleTypes::ass),
                   resultTypes::ok);
         EXPECT_EQ(text(linesOf(*reopened)), text(c.lines));
+        EXPECT_EQ(reopened->keptEvents().size(), subtitle->keptEvents().size());
         EXPECT_EQ(text(exported(*reopened, subtitleTypes::ass, "again.ass")), text(ass));
     }
+}
+
+// The lines whose times do not read are left out with a word in the log,
+// once for the load; a re-read of the same file adds none.
+TEST_F(SCSubtitleScriptForms, LinesWhoseTimesDoNotReadAreCountedInTheLog) {
+    QStringList logged;
+    testsupport::ScopedOverride<platform::LogSink::Hook> hook(
+        &platform::LogSink::setCaptureHook,
+        [&logged](const QString& entry) { logged.append(entry); });
+    const auto subtitle = loadedForm("colon-hundredths.ssa");
+    ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
+    testsupport::drainMainQueue();
+    EXPECT_EQ(text(logged.filter("ASS import")),
+              "!!!! ASS import: 4 dialogue line(s) left out, their times do not read");
+}
+
+// A merged script re-read (as a change of encoding does) reads each events
+// block under its own Format line again, so every line gets its own text.
+TEST_F(SCSubtitleScriptForms, AMergedScriptRereadsEachBlockUnderItsOwnFormat) {
+    const auto subtitle = loadedForm("merged.ass");
+    for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextASS("edited");
+    ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
+    EXPECT_EQ(text(linesOf(*subtitle)),
+              text(QStringList{"Default|Anna|From the first file.",
+                               "Song||From the second file, under its own Format line.",
+                               "Default||The last line."}));
+    EXPECT_EQ(subtitle->keptEvents().size(), 1u);
 }
 
 // A script without a styles section writes the default style an SRT
@@ -348,7 +456,7 @@ TEST_F(SCSubtitleScriptForms, AScriptSavedWithItsEmptyLinesReopensAsSaved) {
     EXPECT_EQ(subtitle->keptEvents().size(), 1u);
     const QString saved = exported(*subtitle, subtitleTypes::ass, "saved.ass");
     EXPECT_EQ(text(sectionOf(saved, "[Events]")),
-              text(kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,Default,0,0,0,,\n"));
+              text(kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,\n"));
     const auto reopened = SCSubtitle::create();
     ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("saved.ass")), subtitleTypes::ass),
               resultTypes::ok);

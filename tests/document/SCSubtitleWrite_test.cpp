@@ -322,14 +322,15 @@ TEST_F(SCSubtitleWrite, AnArrowInATextReadsBackInItsCue) {
 }
 
 // SSA is written back as ASS: V4+ header and fields, alignment renumbered,
-// TertiaryColour as OutlineColour, decimal colours as "&H" texts, the file's
-// own ScriptType kept.
+// TertiaryColour as OutlineColour, decimal colours as "&H" texts, and the
+// script type of ASS.
 TEST_F(SCSubtitleWrite, WritesAnSSAFileAsASS) {
     const auto subtitle = loaded("old.ssa", subtitleTypes::ass);
     subtitle->setCurrentExportFileType(subtitleTypes::ass);
     ASSERT_EQ(subtitle->writeSubToURL(url("old.ass"), "UTF8"), resultTypes::ok);
+    // The script type says what the sections below it are: ASS's.
     const QByteArray expected =
-        "[Script Info]\nScriptType: v4.00\nTitle: Old format\n"
+        "[Script Info]\nScriptType: v4.00+\nTitle: Old format\n"
         "\n[V4+ Styles]\n"
         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
         "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "

@@ -2,9 +2,11 @@
 
 #include <QThread>
 #include <memory>
+#include <optional>
 
 #include "StyleLoading.h"
 #include "formatting/SCStyle.h"
+#include "formatting/StyleLineReader.h"
 #include "support/EventLoop.h"
 
 namespace {
@@ -192,4 +194,23 @@ TEST(SCStyleLines, StyleReadOnALoadingThreadIsAppliedOnTheMainThread) {
     delete loader;
     ASSERT_TRUE(testsupport::spinUntil([&] { return style->Name() == "Loaded"; }));
     EXPECT_EQ(style->thread(), QThread::currentThread());
+}
+
+// The name a style line gives, which tells a style named again in a merged
+// script: paired as the values are, none where the line gives none.
+TEST(SCStyleLines, TheNameOfAStyleLine) {
+    const struct Case {
+        const char* format;
+        const char* style;
+        std::optional<QString> name;
+    } cases[] = {
+        {"Format: Name, Fontname", "Style: Top , Arial", QString("Top")},
+        {"Format:Fontname,Name", "Style:Arial,Sign: Top", QString("Sign: Top")},
+        {"Format: Fontname, Name", "Style: Arial", std::nullopt},
+        {"Format: Fontname, Fontsize", "Style: Arial,20", std::nullopt},
+        {"Format: Name, Name", "Style: First,Second", QString("Second")},
+        {"Format: Name", "Dialogue: 0,0:00:01.00", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StyleLineReader::nameOf(c.format, c.style), c.name) << c.format << c.style;
 }
