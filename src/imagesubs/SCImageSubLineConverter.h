@@ -39,7 +39,9 @@ class SCImageSubLineConverter {
     // The text the engine reads in the picture, line ends trimmed; the empty
     // text when it read nothing or could not run. A run that could not read
     // the picture (the engine missing, failing, stopped by its time limit,
-    // or writing no text) is a failed one: ocrFailure() says why.
+    // or writing no text), and one whose text was not written or read back
+    // whole (cut short, or missing or empty on a full disk), is a failed
+    // one: ocrFailure() says why.
     QString ocrTextForPngURL(const QUrl& pngURL);
 
     // Deletes the line's PNG, OCR picture and text file when they exist.
@@ -68,10 +70,14 @@ class SCImageSubLineConverter {
     // Whether the last OCR run failed because the engine could not be
     // started at all (missing from the support folder, or damaged there).
     bool ocrEngineUnavailable() const { return ocrEngineUnavailable_; }
+    // Whether the last OCR run failed because the temporary disk was full.
+    bool ocrDiskFull() const { return ocrDiskFull_; }
     bool shouldCleanup() const { return shouldCleanup_; }
     void setShouldCleanup(bool value) { shouldCleanup_ = value; }
 
   private:
+    QString failOnFullDisk(const QString& textFile);
+
     std::weak_ptr<SCImageSubImporter> parentImporter_;
     std::optional<QUrl> tempFileURL_;
     double startTime_ = 0;
@@ -85,6 +91,7 @@ class SCImageSubLineConverter {
     bool ocrRead_ = false;
     std::optional<QString> ocrFailure_;
     bool ocrEngineUnavailable_ = false;
+    bool ocrDiskFull_ = false;
     bool shouldCleanup_ = true;
     platform::OperationQueue imageSubLineQueue_{QStringLiteral("imageSubLineQueue"), 2};
 };

@@ -11,6 +11,7 @@
 #include "imagesubs/SCImageSubImporter.h"
 #include "imagesubs/SCImageSubLineConverter.h"
 #include "support/EventLoop.h"
+#include "support/SmallFileSystem.h"
 
 namespace {
 
@@ -240,7 +241,15 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
     const QList<Case> cases = {
         {"read", "printf 'Hello\\n' > \"$2.txt\"", "Hello", std::nullopt},
         {"no words", ": > \"$2.txt\"", "", std::nullopt},
-        {"text despite its status", "printf 'Hello' > \"$2.txt\"; exit 1", "Hello", std::nullopt},
+        {"text despite its status", "printf 'Hello\\n' > \"$2.txt\"; exit 1", "Hello",
+         std::nullopt},
+        // The engine ends what it read with a line end: a text that stops
+        // elsewhere did not reach the disk whole.
+        {"cut short", "printf 'FOXTROT LI' > \"$2.txt\"", "", "tesseract's text was cut short."},
+        {"the disk full, in its words",
+         "echo 'write error: No space left on device' >&2; : > \"$2.txt\"; exit 1", "",
+         "The temporary folder \"" + scratch.path() +
+             "\" is full: tesseract's text could not be written."},
         {"no language data",
          "echo \"Failed loading language 'eng'\" >&2\n"
          "echo \"Tesseract couldn't load any languages!\" >&2\nexit 1",
@@ -268,7 +277,54 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
         EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(picture)), c.text) << c.name;
         EXPECT_EQ(converter.ocrRead(), !c.failure.has_value()) << c.name;
         EXPECT_EQ(converter.ocrFailure(), c.failure) << c.name;
+        EXPECT_EQ(converter.ocrDiskFull(), c.failure && c.failure->contains(" is full: "))
+            << c.name;
     }
+}
+
+// On a full disk the engine still ends with status 0, its text missing or
+// empty: a failed line, said to be the full disk's doing. The same runs on
+// the same disk with room read as before.
+TEST_F(LineConverterTest, AnEngineTextThatAFullDiskCouldNotHoldIsAFailedLine) {
+    const QString folder = scratch.filePath("small");
+    testsupport::SmallFileSystem disk(folder, 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
+    }
+    importer->setTimeLimits({.ocrTextFile = 0ms});
+    const QString picture = folder + "/p.png";
+    const QString full =
+        "The temporary folder \"" + folder + "\" is full: tesseract's text could not be written.";
+    struct Case {
+        const char* name;
+        QByteArray engine;
+        QString read;                    // with room
+        std::optional<QString> failure;  // on the full disk
+    };
+    const QList<Case> cases = {
+        {"an empty text", ": > \"$2.txt\"", "", full},
+        {"no text", "exit 0", "", full},
+        {"words", "printf 'FOXTROT LINE 114\\n' > \"$2.txt\"; exit 0", "FOXTROT LINE 114", full},
+    };
+    for (const bool filled : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (filled ? ", full" : ", with room"));
+            QFile::remove(picture + ".txt");
+            // Also the page the removed text gave back.
+            ASSERT_TRUE(!filled || disk.fill());
+            script("support/tesseract304/tesseract", c.engine);
+            SCImageSubLineConverter converter(importer);
+            const QString text = converter.ocrTextForPngURL(QUrl::fromLocalFile(picture));
+            if (!filled && c.engine == "exit 0") {
+                EXPECT_EQ(converter.ocrFailure(), "tesseract ended without writing its text.");
+                continue;
+            }
+            EXPECT_EQ(text, filled ? QString() : c.read);
+            EXPECT_EQ(converter.ocrFailure(), filled ? c.failure : std::nullopt);
+            EXPECT_EQ(converter.ocrDiskFull(), filled);
+        }
+    }
+    QFile::remove(picture + ".txt");
 }
 
 TEST_F(LineConverterTest, AnEngineThatHangsIsStoppedAsAFailedLine) {
