@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QScopeGuard>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
@@ -120,10 +118,6 @@ QString unreadLinesText(const QString& engineWords, bool engineUnavailable) {
 
 QString ungrabbedLinesText(const QString& ffmpegWords) {
     return QStringLiteral("ffmpeg could not take the picture of any line:\n\n") + ffmpegWords;
-}
-
-bool saysDiskFull(const QString& words) {
-    return words.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
 // Said once for the whole import, however many lines the full disk cost.
@@ -290,7 +284,7 @@ void SCImageSubImporter::noteLine(const SCImageSubLineConverter& converter, qint
     if (const auto failure = converter.grabFailure()) {
         grabFailedLines_.append(lineNumber);
         if (grabsFailed_++ == 0) firstGrabFailure_ = *failure;
-        if (diskFullWords_.isEmpty() && saysDiskFull(*failure)) diskFullWords_ = *failure;
+        if (diskFullWords_.isEmpty() && converter.grabDiskFull()) diskFullWords_ = *failure;
     } else if (const auto failure = converter.ocrFailure()) {
         ocrFailedLines_.append(lineNumber);
         if (linesFailed_++ == 0) {

@@ -140,9 +140,9 @@ QString folderToName(const QString& path) {
     return inside ? temporary : own;
 }
 
-QString diskFullText(const QString& path) {
+QString diskFullText(const QString& path, const QString& what) {
     return QStringLiteral("The temporary folder \"") + folderToName(path) +
-           QStringLiteral("\" is full: tesseract's text could not be written.");
+           QStringLiteral("\" is full: ") + what + QStringLiteral(" could not be written.");
 }
 
 }  // namespace
@@ -211,6 +211,7 @@ void SCImageSubLineConverter::importLineNumber(qint64 lineNumber, double forStar
 std::optional<QUrl> SCImageSubLineConverter::createCroppedPngForFile(const QUrl& file,
                                                                      double atTime) {
     grabFailure_.reset();
+    grabDiskFull_ = false;
     const ImportSettings settings = settingsOf(parentImporter_);
     const QUrl output =
         makeUniqueNSTempFileURL(QStringLiteral("croppedPng"), QStringLiteral("png"));
@@ -232,10 +233,16 @@ std::optional<QUrl> SCImageSubLineConverter::createCroppedPngForFile(const QUrl&
         // the next time.
         if (!result.started || result.timedOut() || result.cancelled()) break;
     }
-    // The last run's words say why; a cancelled line is no failed one.
-    if (!result.cancelled())
-        grabFailure_ = toolRunFailure(tool, program->toLocalFile(), result, settings.limits.grab)
-                           .value_or(QStringLiteral("ffmpeg ended without writing the picture."));
+    // The last run's words say why, unless the disk was full; a cancelled
+    // line is no failed one.
+    if (result.cancelled()) return std::nullopt;
+    grabFailure_ = toolRunFailure(tool, program->toLocalFile(), result, settings.limits.grab);
+    grabDiskFull_ = result.started && !result.timedOut() &&
+                    (saysDiskFull(grabFailure_) || diskIsFull(output.toLocalFile()));
+    if (grabDiskFull_)
+        grabFailure_ = diskFullText(output.toLocalFile(), QStringLiteral("ffmpeg's picture"));
+    else if (!grabFailure_)
+        grabFailure_ = QStringLiteral("ffmpeg ended without writing the picture.");
     return std::nullopt;
 }
 
@@ -310,7 +317,7 @@ QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
 }
 
 QString SCImageSubLineConverter::failOnFullDisk(const QString& textFile) {
-    ocrFailure_ = diskFullText(textFile);
+    ocrFailure_ = diskFullText(textFile, QStringLiteral("tesseract's text"));
     ocrDiskFull_ = true;
     return {};
 }

@@ -33,7 +33,8 @@ class SCImageSubLineConverter {
     // until the file exists; none when no run made it, at once when the tool
     // cannot be started, was stopped by its time limit or was cancelled. A
     // grab that was not cancelled and made no file is a failed one:
-    // grabFailure() says why.
+    // grabFailure() says why, naming the temporary folder when its disk was
+    // full.
     std::optional<QUrl> createCroppedPngForFile(const QUrl& file, double atTime);
 
     // The text the engine reads in the picture, line ends trimmed; the empty
@@ -61,6 +62,8 @@ class SCImageSubLineConverter {
     // Why the last grab made no picture: ffmpeg's own message where it gave
     // one; none when it made one, was cancelled or never ran.
     std::optional<QString> grabFailure() const { return grabFailure_; }
+    // Whether the last grab failed because the temporary disk was full.
+    bool grabDiskFull() const { return grabDiskFull_; }
     // Whether the last OCR run read the picture and its text was read back
     // (that text may be empty: a picture without words).
     bool ocrRead() const { return ocrRead_; }
@@ -86,6 +89,7 @@ class SCImageSubLineConverter {
     std::optional<QString> lineDialog_;
     std::optional<QUrl> croppedPngURL_;
     std::optional<QString> grabFailure_;
+    bool grabDiskFull_ = false;
     std::optional<QUrl> ocrPngURL_;
     std::optional<QUrl> ocrTextFileURL_;
     bool ocrRead_ = false;

@@ -275,6 +275,29 @@ TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
         testsupport::drainMainQueue();
         EXPECT_EQ(leftInTemporary("croppedPng"), QStringList());
     }
+    // ffmpeg could not write line 2's picture: it is left out, and told.
+    standIn("^$", ":");
+    const QString resources = QStringLiteral(QUILLMAR_RESOURCES);
+    script("tools/ffmpeg/ffmpeg",
+           "case \" $* \" in *' -ss 3.2 '*)\n"
+           "echo 'av_interleaved_write_frame(): No space left on device' >&2; exit 1;;\nesac\n"
+           "exec '" +
+               resources.toUtf8() + "/ffmpeg/ffmpeg' \"$@\"");
+    ASSERT_TRUE(QFile::link(resources + "/mkvtoolnix", scratch.filePath("tools/mkvtoolnix")));
+    preferences->setToolsLocationURL(QUrl::fromLocalFile(scratch.filePath("tools")));
+    {
+        auto document = SCSubtitle::create();
+        ASSERT_EQ(import(document, sup), resultTypes::ok);
+        ASSERT_TRUE(testsupport::spinUntil([&] { return !document->isInitializing(); }));
+        ASSERT_EQ(document->subtitleLinesArray().size(), 2);
+        EXPECT_EQ(document->unreadImageLinesNote(),
+                  "The picture of 1 of 3 lines could not be taken; it is left out.\n\n"
+                  "The temporary folder \"" +
+                      temporary +
+                      "\" is full: ffmpeg's picture could not be written.\n\n"
+                      "Make room on that disk and open the file again.");
+    }
+    preferences->setToolsLocationURL(QUrl::fromLocalFile(resources));
     // Every line read: nothing to tell.
     standIn("^$", ":");
     auto document = SCSubtitle::create();

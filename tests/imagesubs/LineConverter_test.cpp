@@ -164,6 +164,10 @@ TEST_F(LineConverterTest, GrabsThatMakeNoPictureAreFailedLines) {
         {"a silent failure", "exit 1", "ffmpeg ended with status 1."},
         {"killed", "kill -9 $$", "ffmpeg was ended by a signal."},
         {"no picture written", "exit 0", "ffmpeg ended without writing the picture."},
+        {"the disk full, in its words",
+         "echo 'av_interleaved_write_frame(): No space left on device' >&2; exit 1",
+         "The temporary folder \"" + temporary +
+             "\" is full: ffmpeg's picture could not be written."},
         {"not executable", "", "ffmpeg could not be started: " + ffmpeg},
         {"missing", std::nullopt, "ffmpeg is missing: " + ffmpeg},
     };
@@ -175,6 +179,8 @@ TEST_F(LineConverterTest, GrabsThatMakeNoPictureAreFailedLines) {
         const auto png = converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1);
         EXPECT_EQ(png.has_value(), !c.failure.has_value()) << c.name;
         EXPECT_EQ(converter.grabFailure(), c.failure) << c.name;
+        EXPECT_EQ(converter.grabDiskFull(), c.failure && c.failure->contains(" is full: "))
+            << c.name;
         if (png) QFile::remove(png->toLocalFile());
     }
     // A grab stopped because its import was cancelled is no failed line.
@@ -282,30 +288,29 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
     }
 }
 
-// On a full disk the engine still ends with status 0, its text missing or
-// empty: a failed line, said to be the full disk's doing. The same runs on
-// the same disk with room read as before.
-TEST_F(LineConverterTest, AnEngineTextThatAFullDiskCouldNotHoldIsAFailedLine) {
-    const QString folder = scratch.filePath("small");
-    testsupport::SmallFileSystem disk(folder, 1024 * 1024);
+// On a full temporary disk the engine still ends with status 0, its text
+// missing or empty, and ffmpeg may make no picture without a word: failed
+// lines, said to be the full disk's doing. The same runs on the same disk
+// with room read, or fail, as before.
+TEST_F(LineConverterTest, WhatAFullDiskCouldNotHoldMakesAFailedLine) {
+    testsupport::SmallFileSystem disk(temporary, 1024 * 1024);
     if (!disk.mounted()) {
         GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
     }
-    importer->setTimeLimits({.ocrTextFile = 0ms});
-    const QString picture = folder + "/p.png";
-    const QString full =
-        "The temporary folder \"" + folder + "\" is full: tesseract's text could not be written.";
+    importer->setTimeLimits({.grab = 30s, .ocrTextFile = 0ms});
+    const QString picture = temporary + "/p.png";
+    const QString full = "The temporary folder \"" + temporary + "\" is full: ";
     struct Case {
         const char* name;
         QByteArray engine;
-        QString read;                    // with room
-        std::optional<QString> failure;  // on the full disk
+        QString read;  // with room
     };
     const QList<Case> cases = {
-        {"an empty text", ": > \"$2.txt\"", "", full},
-        {"no text", "exit 0", "", full},
-        {"words", "printf 'FOXTROT LINE 114\\n' > \"$2.txt\"; exit 0", "FOXTROT LINE 114", full},
+        {"an empty text", ": > \"$2.txt\"", ""},
+        {"no text", "exit 0", ""},
+        {"words", "printf 'FOXTROT LINE 114\\n' > \"$2.txt\"; exit 0", "FOXTROT LINE 114"},
     };
+    script("tools/ffmpeg/ffmpeg", "exit 0");
     for (const bool filled : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (filled ? ", full" : ", with room"));
@@ -315,14 +320,22 @@ TEST_F(LineConverterTest, AnEngineTextThatAFullDiskCouldNotHoldIsAFailedLine) {
             script("support/tesseract304/tesseract", c.engine);
             SCImageSubLineConverter converter(importer);
             const QString text = converter.ocrTextForPngURL(QUrl::fromLocalFile(picture));
-            if (!filled && c.engine == "exit 0") {
-                EXPECT_EQ(converter.ocrFailure(), "tesseract ended without writing its text.");
-                continue;
-            }
             EXPECT_EQ(text, filled ? QString() : c.read);
-            EXPECT_EQ(converter.ocrFailure(), filled ? c.failure : std::nullopt);
             EXPECT_EQ(converter.ocrDiskFull(), filled);
+            if (filled)
+                EXPECT_EQ(converter.ocrFailure(), full + "tesseract's text could not be written.");
+            else if (c.engine == "exit 0")
+                EXPECT_EQ(converter.ocrFailure(), "tesseract ended without writing its text.");
+            else
+                EXPECT_EQ(converter.ocrFailure(), std::nullopt);
         }
+        SCOPED_TRACE(filled ? "a grab, full" : "a grab, with room");
+        SCImageSubLineConverter converter(importer);
+        EXPECT_EQ(converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1),
+                  std::nullopt);
+        EXPECT_EQ(converter.grabDiskFull(), filled);
+        EXPECT_EQ(converter.grabFailure(), filled ? full + "ffmpeg's picture could not be written."
+                                                  : "ffmpeg ended without writing the picture.");
     }
     QFile::remove(picture + ".txt");
 }
