@@ -19,5 +19,6 @@ using ScriptInfo = QMap<QString, QString>;
 QUILLMAR_GUARDED(ScriptInfo, scriptInfo, setScriptInfo, scriptInfo_)
 QUILLMAR_GUARDED(QStringList, keptSections, setKeptSections, keptSections_)
 QUILLMAR_GUARDED(DocumentFailure, lastFailure, setLastFailure, lastFailure_)
+QUILLMAR_GUARDED(QString, unreadLinesNote, setUnreadLinesNote, unreadLinesNote_)
 
 #undef QUILLMAR_GUARDED

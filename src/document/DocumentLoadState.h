@@ -27,6 +27,9 @@ class DocumentLoadState {
     void setKeptSections(const QStringList& sections);
     DocumentFailure lastFailure() const;
     void setLastFailure(const DocumentFailure& failure);
+    // What the last picture import could not read, though it read lines.
+    QString unreadLinesNote() const;
+    void setUnreadLinesNote(const QString& note);
 
     bool isValid() const { return valid_.load(std::memory_order_acquire); }
     void setValid(bool value) { valid_.store(value, std::memory_order_release); }
@@ -46,6 +49,7 @@ class DocumentLoadState {
     QMap<QString, QString> scriptInfo_;
     QStringList keptSections_;
     DocumentFailure lastFailure_;
+    QString unreadLinesNote_;
     std::atomic<bool> valid_{false};
     std::atomic<qint64> lineCount_{0};
     std::atomic<qint64> keptEventCount_{0};

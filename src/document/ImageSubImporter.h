@@ -31,5 +31,9 @@ class ImageSubImporter {
     // (the OCR engine could read no line); empty otherwise.
     virtual QString failureReason() const { return {}; }
 
+    // After an import that gave `ok` with lines it could not read, which
+    // they are and why, for the user; empty otherwise.
+    virtual QString unreadLinesNote() const { return {}; }
+
     using Factory = std::function<std::shared_ptr<ImageSubImporter>()>;
 };

@@ -532,10 +532,12 @@ resultTypes SCSubtitle::initializeFromImageSubURL(const QUrl& url) {
     auto importer = factory ? factory() : nullptr;
     resultTypes result = resultTypes::error;
     DocumentFailure failure;
+    loadState_.setUnreadLinesNote(QString());
     if (importer) {
         setImageSubImporter(importer);
         importer->setParentSubtitle(self);
         result = importer->importImageSubtitleURL(url);
+        if (result == resultTypes::ok) loadState_.setUnreadLinesNote(importer->unreadLinesNote());
         if (result == resultTypes::error) failure.detail = importer->failureReason();
         if (!failure.detail.isEmpty()) {
             failure.kind = DocumentFailure::Kind::toolFailed;

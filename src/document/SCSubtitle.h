@@ -187,6 +187,9 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // fails because a tool said so, `lastFailure` is a `toolFailed` one with
     // the reason in its detail.
     resultTypes initializeFromImageSubURL(const QUrl& url);
+    // After a picture import that gave `ok`: the lines it could not read and
+    // why, for the user; empty when it read them all.
+    QString unreadImageLinesNote() const { return loadState_.unreadLinesNote(); }
 
     // Makes the importer of picture subtitles; without one an image import fails.
     static void setImageSubImporterFactory(ImageSubImporter::Factory factory);

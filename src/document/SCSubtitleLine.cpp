@@ -465,6 +465,7 @@ resultTypes SCSubtitleLine::initializeFromImageSubImportedDictiary(const QVarian
     }
     masterText_ = SSSubtitleDialog(dictionary.value(QStringLiteral("lineDialog")).toString(),
                                    subtitleTypes::srt);
+    ocrFailure_ = dictionary.value(QStringLiteral("ocrFailure")).toString();
     afterDialogRebuilt();
     takeSnapshot();
     return resultTypes::ok;

@@ -116,6 +116,10 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     QString Effect() const { return Effect_; }
     void setEffect(const QString& value) { Effect_ = value; }
 
+    // Why the OCR could not read this picture line; empty for a line it
+    // read and for every other line. Set by a picture import only.
+    QString ocrFailure() const { return ocrFailure_; }
+
     // Observable state: every assignment is announced.
     bool isExcluded() const { return isExcluded_; }
     void setIsExcluded(bool value);
@@ -230,6 +234,7 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     double textTableRowHeight_ = 16.0;
     bool isExcluded_ = false;
     QString timeConflict_;
+    QString ocrFailure_;
     QImage dialogImage_;
     LinePicture dialogPicture_;  // when set, the picture instead of dialogImage_
     double startOverlap_ = 0.0;

@@ -68,6 +68,15 @@ void showOpenFailure(SCMainViewController& view, const QString& reason = {}) {
         });
 }
 
+// An import that read lines but not all of them: the window stays, with the
+// lines it has, and says which lines have no text and why.
+void showUnreadLines(SCMainViewController& view, const QString& note) {
+    QWidget* window = windowOf(view);
+    if (!window) return;
+    SheetAlert::begin(window, QStringLiteral("Quillmar Could Not Read Every Line"), note,
+                      {QStringLiteral("OK")}, [](SheetAlert::Answer) {});
+}
+
 // The file's first bytes, for the charset detector; none of what is not a
 // regular file (the load then says what it is).
 QByteArray leadingBytes(const QUrl& url) {
@@ -286,6 +295,9 @@ void DocumentOpening::openSubtitleURL(const QUrl& url) {
                     v.closeImageSubPopover();
                     showOpenFailure(v, reason);
                 });
+            } else if (const QString note = subtitle->unreadImageLinesNote();
+                       !note.isEmpty() && !stopped(shared)) {
+                onMain(view, [note](SCMainViewController& v) { showUnreadLines(v, note); });
             }
         }
         onMain(view, [result, readWith](SCMainViewController& v) {

@@ -1,11 +1,24 @@
 #include "editor/SubtitleLinesTableModel.h"
 
+#include <QColor>
+#include <QFont>
 #include <QItemSelectionModel>
 #include <algorithm>
 
 #include "document/SCSubtitle.h"
 #include "platform/AttributedText.h"
 #include "platform/ValueTransformer.h"
+
+namespace {
+
+const QString kUnreadText = QStringLiteral("Not read by the OCR");
+
+// A picture line the OCR could not read is marked until it is given a text.
+bool isUnread(const SCSubtitleLine& line) {
+    return !line.ocrFailure().isEmpty() && line.unformattedTextSRT().isEmpty();
+}
+
+}  // namespace
 
 SubtitleLinesTableModel::SubtitleLinesTableModel(bool srtForm, QObject* parent)
     : QAbstractTableModel(parent), srtForm_(srtForm) {
@@ -95,6 +108,7 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
                 case dialogColumn:
                     if (role == Qt::EditRole)
                         return srtForm_ ? line->unformattedTextSRT() : line->unformattedTextASS();
+                    if (isUnread(*line)) return kUnreadText;
                     return line->masterText().formattedText()
                                ? line->masterText().formattedText()->string()
                                : QString();
@@ -106,10 +120,22 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
                     return {};
             }
         case DisplayTextRole:
-            if (column == dialogColumn)
+            // An unread line shows its mark as plain text.
+            if (column == dialogColumn && !isUnread(*line))
                 return QVariant::fromValue(line->masterText().formattedText());
             return {};
+        case Qt::ToolTipRole:
+            if (column == dialogColumn && isUnread(*line)) return line->ocrFailure();
+            return {};
+        case Qt::FontRole:
+            if (column == dialogColumn && isUnread(*line)) {
+                QFont font;
+                font.setItalic(true);
+                return font;
+            }
+            return {};
         case Qt::ForegroundRole:
+            if (column == dialogColumn && isUnread(*line)) return QColor(Qt::red).darker(130);
             if (column == startColumn || column == endColumn) {
                 static const QString name = QStringLiteral("SCTrueToGrayTransformer");
                 if (auto gray = platform::ValueTransformer::valueTransformerForName(name))
@@ -117,8 +143,10 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
             }
             return {};
         case Qt::TextAlignmentRole:
-            return column == dialogColumn ? QVariant()
-                                          : QVariant(int(Qt::AlignHCenter | Qt::AlignVCenter));
+            // The mark of an unread line stands where its text would.
+            return column == dialogColumn && !isUnread(*line)
+                       ? QVariant()
+                       : QVariant(int(Qt::AlignHCenter | Qt::AlignVCenter));
         default:
             return {};
     }

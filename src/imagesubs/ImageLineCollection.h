@@ -6,7 +6,8 @@
 
 // Puts the converted lines of one import back in line order. Each report is
 // stored at its line number as a record with "startTime", "endTime",
-// "lineImage" and "lineDialog"; a line is handed over once its own record
+// "lineImage" and "lineDialog" (and "ocrFailure" for a line the OCR could
+// not read); a line is handed over once its own record
 // and the next line's have arrived, its end trimmed to 0.01 s before the
 // next start when the two overlap. The last line goes when the walk reaches
 // it, and at the end of the import every record still held goes, in order,

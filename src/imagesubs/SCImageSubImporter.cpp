@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
+#include <algorithm>
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
@@ -117,6 +118,26 @@ QString unreadLinesText(const QString& engineWords, bool engineUnavailable) {
 
 QString ungrabbedLinesText(const QString& ffmpegWords) {
     return QStringLiteral("ffmpeg could not take the picture of any line:\n\n") + ffmpegWords;
+}
+
+// Said once for the whole import, however many lines the full disk cost.
+QString fullDiskText(const QString& words) {
+    return words + QStringLiteral("\n\nMake room on that disk and open the file again.");
+}
+
+// "line 4", "lines 2 and 7", "lines 2, 5 and 9"; the first ten, then how
+// many more.
+QString lineNumbersText(QList<qint64> numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    constexpr qsizetype kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(numbers.size(), kNamed); ++i)
+        named.append(QString::number(numbers[i]));
+    if (numbers.size() == 1) return QStringLiteral("line ") + named.first();
+    const QString more = numbers.size() > kNamed
+                             ? QStringLiteral(" and %1 more").arg(numbers.size() - kNamed)
+                             : QStringLiteral(" and ") + named.takeLast();
+    return QStringLiteral("lines ") + named.join(QStringLiteral(", ")) + more;
 }
 
 }  // namespace
@@ -249,20 +270,56 @@ QString SCImageSubImporter::failureReason() const {
     return failureReason_;
 }
 
-void SCImageSubImporter::noteLine(const SCImageSubLineConverter& converter) {
+QString SCImageSubImporter::unreadLinesNote() const {
+    std::lock_guard lock(mutex_);
+    return unreadLinesNote_;
+}
+
+void SCImageSubImporter::noteLine(const SCImageSubLineConverter& converter, qint64 lineNumber) {
     if (converter.ocrRead()) {
         ++linesRead_;
         return;
     }
     std::lock_guard lock(mutex_);
     if (const auto failure = converter.grabFailure()) {
+        grabFailedLines_.append(lineNumber);
         if (grabsFailed_++ == 0) firstGrabFailure_ = *failure;
+        if (diskFullWords_.isEmpty() && converter.grabDiskFull()) diskFullWords_ = *failure;
     } else if (const auto failure = converter.ocrFailure()) {
+        ocrFailedLines_.append(lineNumber);
         if (linesFailed_++ == 0) {
             firstOcrFailure_ = *failure;
             firstOcrFailureIsEngine_ = converter.ocrEngineUnavailable();
         }
+        if (diskFullWords_.isEmpty() && converter.ocrDiskFull()) diskFullWords_ = *failure;
     }
+}
+
+QString SCImageSubImporter::partlyReadText(qsizetype lines) const {
+    // Lines as the lines table numbers them: those whose picture could not
+    // be taken are left out of it.
+    QList<qint64> rows;
+    for (const qint64 line : ocrFailedLines_)
+        rows.append(line + 1 -
+                    std::count_if(grabFailedLines_.begin(), grabFailedLines_.end(),
+                                  [line](qint64 grab) { return grab < line; }));
+    QStringList parts;
+    if (!rows.isEmpty())
+        parts.append(QStringLiteral("OCR failed on %1 of %2 lines: ").arg(rows.size()).arg(lines) +
+                     lineNumbersText(rows) +
+                     (rows.size() == 1 ? QStringLiteral(", which has no text.")
+                                       : QStringLiteral(", which have no text.")));
+    if (!grabFailedLines_.isEmpty())
+        parts.append(
+            QStringLiteral("The picture of %1 of %2 lines could not be taken; %3 left out.")
+                .arg(grabFailedLines_.size())
+                .arg(lines)
+                .arg(grabFailedLines_.size() == 1 ? QStringLiteral("it is")
+                                                  : QStringLiteral("they are")));
+    const QString why = !diskFullWords_.isEmpty() ? fullDiskText(diskFullWords_)
+                        : !rows.isEmpty()         ? firstOcrFailure_
+                                                  : firstGrabFailure_;
+    return parts.join(u' ') + QStringLiteral("\n\n") + why;
 }
 
 bool SCImageSubImporter::noLineRead() {
@@ -281,11 +338,17 @@ bool SCImageSubImporter::noLineRead() {
                         firstOcrFailure_);
     qpl(failures.join(u'\n'));
     // Lines whose picture the engine could not read come with an empty
-    // text; when none could be read, the import has nothing to show and says
-    // why: the engine's words when it ran, else ffmpeg's.
-    if (linesRead_ > 0) return false;
-    failureReason_ = ocrFailed > 0 ? unreadLinesText(firstOcrFailure_, firstOcrFailureIsEngine_)
-                                   : ungrabbedLinesText(firstGrabFailure_);
+    // text, and the document is told which they are and why; a full disk
+    // also leaves lines without a picture. When none could be read, the
+    // import has nothing to show and says why: the full disk, else the
+    // engine's words when it ran, else ffmpeg's.
+    if (linesRead_ > 0) {
+        if (ocrFailed > 0 || !diskFullWords_.isEmpty()) unreadLinesNote_ = partlyReadText(lines);
+        return false;
+    }
+    failureReason_ = !diskFullWords_.isEmpty() ? fullDiskText(diskFullWords_)
+                     : ocrFailed > 0 ? unreadLinesText(firstOcrFailure_, firstOcrFailureIsEngine_)
+                                     : ungrabbedLinesText(firstGrabFailure_);
     return true;
 }
 
@@ -334,7 +397,7 @@ void SCImageSubImporter::queueLines() {
         imageSubImporterQueue_->addOperation([weak, i, pair = times[i], temporary, isLast] {
             SCImageSubLineConverter converter(weak);
             converter.importLineNumber(i, pair.start, pair.end, temporary.value_or(QUrl()), isLast);
-            if (const auto importer = weak.lock()) importer->noteLine(converter);
+            if (const auto importer = weak.lock()) importer->noteLine(converter, i);
         });
     }
 }
@@ -414,7 +477,7 @@ void SCImageSubImporter::notificationHub(const platform::Notification& notificat
     // A line without picture or text still counts: it gets an empty one.
     const QVariant image = info.value(QStringLiteral("lineImage"));
     const QVariant dialog = info.value(QStringLiteral("lineDialog"));
-    const ImageLineCollection::Record record = {
+    ImageLineCollection::Record record = {
         {QStringLiteral("startTime"), info.value(QStringLiteral("startTime")).toDouble()},
         {QStringLiteral("endTime"), info.value(QStringLiteral("endTime")).toDouble()},
         {QStringLiteral("lineImage"), image.metaType() == QMetaType::fromType<QImage>() ||
@@ -423,6 +486,10 @@ void SCImageSubImporter::notificationHub(const platform::Notification& notificat
                                           : QVariant(QImage())},
         {QStringLiteral("lineDialog"), dialog.isValid() ? dialog.toString() : QString()},
     };
+    // A line the OCR could not read is marked with why, not taken as read.
+    if (const QString failure = info.value(QStringLiteral("ocrFailure")).toString();
+        !failure.isEmpty())
+        record.insert(QStringLiteral("ocrFailure"), failure);
     handOver(collection_.take(info.value(QStringLiteral("lineNumber")).toLongLong(), record,
                               info.value(QStringLiteral("isLast")).toBool()));
 }

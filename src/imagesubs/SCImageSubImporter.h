@@ -73,6 +73,12 @@ class SCImageSubImporter : public ImageSubImporter,
     // Empty otherwise.
     QString failureReason() const override;
 
+    // After an import that read lines but not all of them: which lines the
+    // OCR could not read (as the lines table numbers them), how many
+    // pictures could not be taken, and why, a full temporary disk said once.
+    // Empty otherwise.
+    QString unreadLinesNote() const override;
+
     // Drops the lines not yet started and stops the running children (their
     // lines arrive as failed), then returns at once: the import call ends on
     // its own thread once its running lines are over, and deletes the
@@ -153,7 +159,9 @@ class SCImageSubImporter : public ImageSubImporter,
     void readReport(const QUrl& temporaryFile);
     void queueLines();
     // Counts a converted line as read, or as failed at its grab or its OCR.
-    void noteLine(const SCImageSubLineConverter& converter);
+    void noteLine(const SCImageSubLineConverter& converter, qint64 lineNumber);
+    // The note of lines that could not be read; under the mutex.
+    QString partlyReadText(qsizetype lines) const;
     // Logs the lines that failed; true when none was read.
     bool noLineRead();
     void handOver(const QList<ImageLineCollection::Ready>& lines);
@@ -176,7 +184,11 @@ class SCImageSubImporter : public ImageSubImporter,
     QString firstOcrFailure_;
     bool firstOcrFailureIsEngine_ = false;
     QString firstGrabFailure_;
+    QList<qint64> ocrFailedLines_;
+    QList<qint64> grabFailedLines_;
+    QString diskFullWords_;  // the first line's words on a full disk
     QString failureReason_;
+    QString unreadLinesNote_;
 
     // Settled by the import before the first line is queued.
     ImageSubResolution tempSubToMkvResolution_;

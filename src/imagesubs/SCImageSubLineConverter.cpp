@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStorageInfo>
 #include <QThread>
 #include <QVariantMap>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
@@ -13,6 +16,7 @@
 #include "imagesubs/LineGrabCommand.h"
 #include "imagesubs/SCImageSubImporter.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TemporaryFolder.h"
 #include "tools/ApplicationContext.h"
 #include "tools/ChildEnvironments.h"
 #include "tools/SCPreferences.h"
@@ -105,6 +109,42 @@ QString engineUnavailable(const QString& program) {
                : "tesseract is missing from the OCR support folder \"" + folder + "\".";
 }
 
+// Less room than this on the disk of the engine's text, and a text that is
+// missing, empty or without its closing line end is taken as one the disk
+// could not hold: the engine ends with status 0 all the same.
+constexpr qint64 kRoomForText = 64 * 1024;
+
+bool diskIsFull(const QString& path) {
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < kRoomForText;
+}
+
+bool saysDiskFull(const std::optional<QString>& words) {
+    return words && words->contains(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+}
+
+// The engine ends every line of what it read with a line end; a text that
+// stops elsewhere was cut short on its way to the disk.
+bool endsWhole(const QByteArray& text) {
+    return text.isEmpty() || text.endsWith('\n') || text.endsWith('\r') || text.endsWith('\f');
+}
+
+// The temporary folder the user knows, rather than the run's own folder in
+// it; the text's own folder when it lies elsewhere.
+QString folderToName(const QString& path) {
+    QString temporary = platform::TemporaryFolder::path();
+    if (temporary.endsWith(u'/')) temporary.chop(1);
+    const QString own = QFileInfo(path).absolutePath();
+    const bool inside =
+        !temporary.isEmpty() && (own == temporary || own.startsWith(temporary + u'/'));
+    return inside ? temporary : own;
+}
+
+QString diskFullText(const QString& path, const QString& what) {
+    return QStringLiteral("The temporary folder \"") + folderToName(path) +
+           QStringLiteral("\" is full: ") + what + QStringLiteral(" could not be written.");
+}
+
 }  // namespace
 
 SCImageSubLineConverter::SCImageSubLineConverter(std::weak_ptr<SCImageSubImporter> forImporter)
@@ -151,6 +191,9 @@ void SCImageSubLineConverter::importLineNumber(qint64 lineNumber, double forStar
         {QStringLiteral("lineImage"), lineImage_},
         {QStringLiteral("lineDialog"), lineDialog_ ? QVariant(*lineDialog_) : QVariant()},
     };
+    // Why a grabbed picture has no text, for the line's mark.
+    if (croppedPngURL_ && !ocrRead_ && ocrFailure_)
+        userInfo.insert(QStringLiteral("ocrFailure"), *ocrFailure_);
     // The importer is named by its number, and only while it exists.
     const std::weak_ptr<SCImageSubImporter> importer = parentImporter_;
     qint64 number = 0;
@@ -168,6 +211,7 @@ void SCImageSubLineConverter::importLineNumber(qint64 lineNumber, double forStar
 std::optional<QUrl> SCImageSubLineConverter::createCroppedPngForFile(const QUrl& file,
                                                                      double atTime) {
     grabFailure_.reset();
+    grabDiskFull_ = false;
     const ImportSettings settings = settingsOf(parentImporter_);
     const QUrl output =
         makeUniqueNSTempFileURL(QStringLiteral("croppedPng"), QStringLiteral("png"));
@@ -189,16 +233,23 @@ std::optional<QUrl> SCImageSubLineConverter::createCroppedPngForFile(const QUrl&
         // the next time.
         if (!result.started || result.timedOut() || result.cancelled()) break;
     }
-    // The last run's words say why; a cancelled line is no failed one.
-    if (!result.cancelled())
-        grabFailure_ = toolRunFailure(tool, program->toLocalFile(), result, settings.limits.grab)
-                           .value_or(QStringLiteral("ffmpeg ended without writing the picture."));
+    // The last run's words say why, unless the disk was full; a cancelled
+    // line is no failed one.
+    if (result.cancelled()) return std::nullopt;
+    grabFailure_ = toolRunFailure(tool, program->toLocalFile(), result, settings.limits.grab);
+    grabDiskFull_ = result.started && !result.timedOut() &&
+                    (saysDiskFull(grabFailure_) || diskIsFull(output.toLocalFile()));
+    if (grabDiskFull_)
+        grabFailure_ = diskFullText(output.toLocalFile(), QStringLiteral("ffmpeg's picture"));
+    else if (!grabFailure_)
+        grabFailure_ = QStringLiteral("ffmpeg ended without writing the picture.");
     return std::nullopt;
 }
 
 QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
     ocrRead_ = false;
     ocrEngineUnavailable_ = false;
+    ocrDiskFull_ = false;
     ocrFailure_.reset();
     const QString picture = pngURL.toLocalFile();
     const QString textFile = tesseractTextFilePath(picture);
@@ -236,23 +287,39 @@ QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
         ocrFailure_ = failure;
         return {};
     }
+    if (saysDiskFull(failure)) return failOnFullDisk(textFile);
     // An engine that failed (its language data missing or damaged, for
     // instance) writes nothing later; one that succeeded gets a short grace
     // for its file.
     if (!waitForFile(textFile,
                      failure ? std::chrono::milliseconds(0) : settings.limits.ocrTextFile)) {
+        if (diskIsFull(textFile)) return failOnFullDisk(textFile);
         ocrFailure_ = failure.value_or(QStringLiteral("tesseract ended without writing its text."));
         return {};
     }
-    // Only a text that was read back makes the line a read one.
+    // Only a text that was read back whole makes the line a read one.
     QFile file(textFile);
     const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (file.error() != QFileDevice::NoError) {
         ocrFailure_ = QStringLiteral("tesseract's text could not be read: ") + file.errorString();
         return {};
     }
+    // An empty text is a picture without words, unless the disk had no room
+    // for the words.
+    if ((text.isEmpty() || !endsWhole(text)) && diskIsFull(textFile))
+        return failOnFullDisk(textFile);
+    if (!endsWhole(text)) {
+        ocrFailure_ = QStringLiteral("tesseract's text was cut short.");
+        return {};
+    }
     ocrRead_ = true;
     return tesseractText(text);
+}
+
+QString SCImageSubLineConverter::failOnFullDisk(const QString& textFile) {
+    ocrFailure_ = diskFullText(textFile, QStringLiteral("tesseract's text"));
+    ocrDiskFull_ = true;
+    return {};
 }
 
 void SCImageSubLineConverter::cleanUp() {

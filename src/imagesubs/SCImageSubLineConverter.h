@@ -33,13 +33,16 @@ class SCImageSubLineConverter {
     // until the file exists; none when no run made it, at once when the tool
     // cannot be started, was stopped by its time limit or was cancelled. A
     // grab that was not cancelled and made no file is a failed one:
-    // grabFailure() says why.
+    // grabFailure() says why, naming the temporary folder when its disk was
+    // full.
     std::optional<QUrl> createCroppedPngForFile(const QUrl& file, double atTime);
 
     // The text the engine reads in the picture, line ends trimmed; the empty
     // text when it read nothing or could not run. A run that could not read
     // the picture (the engine missing, failing, stopped by its time limit,
-    // or writing no text) is a failed one: ocrFailure() says why.
+    // or writing no text), and one whose text was not written or read back
+    // whole (cut short, or missing or empty on a full disk), is a failed
+    // one: ocrFailure() says why.
     QString ocrTextForPngURL(const QUrl& pngURL);
 
     // Deletes the line's PNG, OCR picture and text file when they exist.
@@ -59,6 +62,8 @@ class SCImageSubLineConverter {
     // Why the last grab made no picture: ffmpeg's own message where it gave
     // one; none when it made one, was cancelled or never ran.
     std::optional<QString> grabFailure() const { return grabFailure_; }
+    // Whether the last grab failed because the temporary disk was full.
+    bool grabDiskFull() const { return grabDiskFull_; }
     // Whether the last OCR run read the picture and its text was read back
     // (that text may be empty: a picture without words).
     bool ocrRead() const { return ocrRead_; }
@@ -68,10 +73,14 @@ class SCImageSubLineConverter {
     // Whether the last OCR run failed because the engine could not be
     // started at all (missing from the support folder, or damaged there).
     bool ocrEngineUnavailable() const { return ocrEngineUnavailable_; }
+    // Whether the last OCR run failed because the temporary disk was full.
+    bool ocrDiskFull() const { return ocrDiskFull_; }
     bool shouldCleanup() const { return shouldCleanup_; }
     void setShouldCleanup(bool value) { shouldCleanup_ = value; }
 
   private:
+    QString failOnFullDisk(const QString& textFile);
+
     std::weak_ptr<SCImageSubImporter> parentImporter_;
     std::optional<QUrl> tempFileURL_;
     double startTime_ = 0;
@@ -80,11 +89,13 @@ class SCImageSubLineConverter {
     std::optional<QString> lineDialog_;
     std::optional<QUrl> croppedPngURL_;
     std::optional<QString> grabFailure_;
+    bool grabDiskFull_ = false;
     std::optional<QUrl> ocrPngURL_;
     std::optional<QUrl> ocrTextFileURL_;
     bool ocrRead_ = false;
     std::optional<QString> ocrFailure_;
     bool ocrEngineUnavailable_ = false;
+    bool ocrDiskFull_ = false;
     bool shouldCleanup_ = true;
     platform::OperationQueue imageSubLineQueue_{QStringLiteral("imageSubLineQueue"), 2};
 };

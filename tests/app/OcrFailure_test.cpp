@@ -7,10 +7,14 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTableView>
 #include <functional>
 
 #include "AppFixture.h"
 #include "PgsFixture.h"
+#include "app/SCMainWindowController.h"
+#include "editor/SCMainViewController.h"
+#include "editor/SubtitleLinesTableModel.h"
 #include "imagesubs/SCImageSubImporter.h"
 #include "support/FileListing.h"
 
@@ -52,6 +56,25 @@ class OcrFailure : public AppFixture {
             QFile::link(QStringLiteral(QUILLMAR_RESOURCES) + "/mkvtoolnix", tools + "/mkvtoolnix"));
         writeScript("tools/ffmpeg/ffmpeg", "echo '" + kNoFfmpeg + "' >&2; exit 127");
         delegate->appPreferences()->setToolsLocationURL(QUrl::fromLocalFile(tools));
+    }
+    // The real engine behind a stand-in that spoils the result of the lines
+    // whose text matches `lines`, as a temporary disk that fills does.
+    void spoilEngine(const QByteArray& lines, const QByteArray& spoil) const {
+        const QString folder = delegate->appPreferences()->ocrSupportFolder();
+        const QString engine = folder + "/tesseract";
+        ASSERT_TRUE(QFile::rename(engine, engine + ".real"));
+        writeScript(QDir(path(".")).relativeFilePath(engine),
+                    "\"$0.real\" \"$@\" || exit $?\nif grep -Eq '" + lines +
+                        "' \"$2.txt\"; then\n" + spoil + "\nfi\nexit 0");
+    }
+    void fillDiskOnTwoLines() const {
+        spoilEngine("FOXTROT|Last",
+                    "rm \"$2.txt\"; echo 'write error: No space left on device' >&2; exit 1");
+    }
+    QString threeLineFilm() const {
+        return writeFile("Three.sup", imagesubfixtures::makePgs({{"Hello World", 1.0, 3.0},
+                                                                 {"FOXTROT LINE 114", 4.0, 5.0},
+                                                                 {"Last line five", 6.0, 7.0}}));
     }
     QString twoLineFilm() const {
         return writeFile("Film.sup", imagesubfixtures::makePgs(
@@ -164,6 +187,40 @@ TEST_F(OcrFailure, TheWindowSaysWhenNoPictureCouldBeTaken) {
         testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
 }
 
+// Lines whose text the engine could not bring back whole, the temporary
+// disk full: the window keeps the lines it read, says once which lines have
+// no text and why, and marks them in the table.
+TEST_F(OcrFailure, LinesThatCouldNotBeReadAreToldOnceAndMarked) {
+    fillDiskOnTwoLines();
+    SCMainWindowController* controller = open(threeLineFilm());
+    const auto answered = answerBox("OK");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text, "Quillmar Could Not Read Every Line");
+    EXPECT_EQ(answered->informativeText,
+              "OCR failed on 2 of 3 lines: lines 2 and 3, which have no text.\n\n"
+              "The temporary folder \"" +
+                  path("tmp") +
+                  "\" is full: tesseract's text could not be written.\n\n"
+                  "Make room on that disk and open the file again.");
+    ASSERT_TRUE(waitForLines(controller, 3));
+    testsupport::drainMainQueue();
+    EXPECT_EQ(shownBoxes(), QList<QMessageBox*>());
+    ASSERT_EQ(delegate->openWindowControllers().size(), 1);
+
+    QTableView* table = controller->currentViewController()->subtitleTable();
+    const auto cell = [&](int row, int role) {
+        return table->model()->index(row, SubtitleLinesTableModel::dialogColumn).data(role);
+    };
+    EXPECT_EQ(cell(0, Qt::DisplayRole).toString().simplified(), "Hello World");
+    EXPECT_EQ(cell(0, Qt::ToolTipRole), QVariant());
+    for (const int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(cell(row, Qt::DisplayRole), "Not read by the OCR");
+        EXPECT_EQ(cell(row, Qt::EditRole), "");
+        EXPECT_TRUE(cell(row, Qt::ToolTipRole).toString().contains(" is full: "));
+    }
+}
+
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
 // for a real display with a window manager (scripts/with-display.sh,
 // openbox, QT_QPA_PLATFORM=xcb). Saves the screen with each sheet on it.
@@ -188,6 +245,24 @@ TEST_F(OcrFailure, SheetPictures) {
         ASSERT_TRUE(
             testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
     }
+    // Lines not read on a full disk, with a support folder set up afresh:
+    // the sheet, then the window's table.
+    appPaths->set({.bundleFolder = path("app/bin"),
+                   .resourcesFolder = QStringLiteral(QUILLMAR_RESOURCES),
+                   .userDataFolder = path("data2")});
+    delegate->appPreferences()->initializeApplicationSupportFolder();
+    delegate->appPreferences()->setToolsLocationURL(
+        QUrl::fromLocalFile(QStringLiteral(QUILLMAR_RESOURCES)));
+    fillDiskOnTwoLines();
+    SCMainWindowController* controller = open(threeLineFilm());
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/unread-lines.png"));
+    ASSERT_TRUE(answerBox("OK"));
+    ASSERT_TRUE(waitForLines(controller, 3));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/unread-lines-table.png"));
 }
 
 }  // namespace

@@ -209,4 +209,105 @@ TEST_F(ImageSubEndToEnd, LanguageDataTheEngineCannotRead) {
     }
 }
 
+// The real engine reads every line but one, whose result does not come
+// back whole, as on a temporary disk that fills: that line is a failed one,
+// marked with why and counted, never an empty text taken as read, and a full
+// disk is said once however many lines it cost.
+TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
+    const QString engine = preferences->borvaneSupportFolderURL()->toLocalFile() + "/" +
+                           preferences->tesseractDataFolderName() + "/tesseract";
+    ASSERT_TRUE(QFile::rename(engine, engine + ".real"));
+    // Runs the real engine, then spoils the result of the lines it names.
+    const auto standIn = [&](const QByteArray& lines, const QByteArray& spoil) {
+        script(QDir(scratch.path()).relativeFilePath(engine),
+               "\"$0.real\" \"$@\" || exit $?\nif grep -Eq '" + lines + "' \"$2.txt\"; then\n" +
+                   spoil + "\nfi\nexit 0");
+    };
+    const QString full = "The temporary folder \"" + temporary +
+                         "\" is full: tesseract's text could not be written.\n\n"
+                         "Make room on that disk and open the file again.";
+    struct Case {
+        const char* name;
+        QByteArray lines, spoil;
+        QStringList texts;
+        QString note;
+    };
+    const QList<Case> cases = {
+        {"no text written",
+         "FOXTROT",
+         "rm \"$2.txt\"",
+         {"Hello World", "", "Last line five"},
+         "OCR failed on 1 of 3 lines: line 2, which has no text.\n\n"
+         "tesseract ended without writing its text."},
+        {"a text cut short",
+         "FOXTROT",
+         "printf 'FOXTR' > \"$2.txt\"",
+         {"Hello World", "", "Last line five"},
+         "OCR failed on 1 of 3 lines: line 2, which has no text.\n\n"
+         "tesseract's text was cut short."},
+        {"a full disk on two lines",
+         "FOXTROT|Last",
+         "rm \"$2.txt\"; echo 'write error: No space left on device' >&2; exit 1",
+         {"Hello World", "", ""},
+         "OCR failed on 2 of 3 lines: lines 2 and 3, which have no text.\n\n" + full},
+    };
+    const QUrl sup = write("film.sup", makePgs({{"Hello World", 1.0, 3.0},
+                                                {"FOXTROT LINE 114", 4.0, 5.0},
+                                                {"Last line five", 6.0, 7.0}}));
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn(c.lines, c.spoil);
+        auto document = SCSubtitle::create();
+        ASSERT_EQ(import(document, sup), resultTypes::ok);
+        ASSERT_TRUE(testsupport::spinUntil([&] { return !document->isInitializing(); }));
+        const SCSubtitleLineList lines = document->subtitleLinesArray();
+        ASSERT_EQ(lines.size(), c.texts.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(QString(lines[i]->masterText().originalText()).remove(blanks),
+                      QString(c.texts[i]).remove(blanks));
+            // Marked with why exactly when it has no text.
+            EXPECT_EQ(lines[i]->ocrFailure().isEmpty(), !c.texts[i].isEmpty());
+        }
+        EXPECT_EQ(document->unreadImageLinesNote(), c.note);
+        document.reset();
+        testsupport::drainMainQueue();
+        EXPECT_EQ(leftInTemporary("croppedPng"), QStringList());
+    }
+    // ffmpeg could not write line 2's picture: it is left out, and told.
+    standIn("^$", ":");
+    const QString resources = QStringLiteral(QUILLMAR_RESOURCES);
+    script("tools/ffmpeg/ffmpeg",
+           "case \" $* \" in *' -ss 3.2 '*)\n"
+           "echo 'av_interleaved_write_frame(): No space left on device' >&2; exit 1;;\nesac\n"
+           "exec '" +
+               resources.toUtf8() + "/ffmpeg/ffmpeg' \"$@\"");
+    ASSERT_TRUE(QFile::link(resources + "/mkvtoolnix", scratch.filePath("tools/mkvtoolnix")));
+    preferences->setToolsLocationURL(QUrl::fromLocalFile(scratch.filePath("tools")));
+    {
+        auto document = SCSubtitle::create();
+        ASSERT_EQ(import(document, sup), resultTypes::ok);
+        ASSERT_TRUE(testsupport::spinUntil([&] { return !document->isInitializing(); }));
+        ASSERT_EQ(document->subtitleLinesArray().size(), 2);
+        EXPECT_EQ(document->unreadImageLinesNote(),
+                  "The picture of 1 of 3 lines could not be taken; it is left out.\n\n"
+                  "The temporary folder \"" +
+                      temporary +
+                      "\" is full: ffmpeg's picture could not be written.\n\n"
+                      "Make room on that disk and open the file again.");
+    }
+    preferences->setToolsLocationURL(QUrl::fromLocalFile(resources));
+    // Every line read: nothing to tell.
+    standIn("^$", ":");
+    auto document = SCSubtitle::create();
+    ASSERT_EQ(import(document, sup), resultTypes::ok);
+    EXPECT_EQ(document->unreadImageLinesNote(), QString());
+    // Every line on a full disk: the import has nothing to show, and says
+    // why once.
+    standIn(".", "rm \"$2.txt\"; echo 'write error: No space left on device' >&2; exit 1");
+    ASSERT_EQ(import(document, sup), resultTypes::error);
+    EXPECT_EQ(document->lastFailure().detail, full);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "imagesubs/SCImageSubImporter.h"
 #include "imagesubs/SCImageSubLineConverter.h"
 #include "support/EventLoop.h"
+#include "support/SmallFileSystem.h"
 
 namespace {
 
@@ -163,6 +164,10 @@ TEST_F(LineConverterTest, GrabsThatMakeNoPictureAreFailedLines) {
         {"a silent failure", "exit 1", "ffmpeg ended with status 1."},
         {"killed", "kill -9 $$", "ffmpeg was ended by a signal."},
         {"no picture written", "exit 0", "ffmpeg ended without writing the picture."},
+        {"the disk full, in its words",
+         "echo 'av_interleaved_write_frame(): No space left on device' >&2; exit 1",
+         "The temporary folder \"" + temporary +
+             "\" is full: ffmpeg's picture could not be written."},
         {"not executable", "", "ffmpeg could not be started: " + ffmpeg},
         {"missing", std::nullopt, "ffmpeg is missing: " + ffmpeg},
     };
@@ -174,6 +179,8 @@ TEST_F(LineConverterTest, GrabsThatMakeNoPictureAreFailedLines) {
         const auto png = converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1);
         EXPECT_EQ(png.has_value(), !c.failure.has_value()) << c.name;
         EXPECT_EQ(converter.grabFailure(), c.failure) << c.name;
+        EXPECT_EQ(converter.grabDiskFull(), c.failure && c.failure->contains(" is full: "))
+            << c.name;
         if (png) QFile::remove(png->toLocalFile());
     }
     // A grab stopped because its import was cancelled is no failed line.
@@ -240,7 +247,15 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
     const QList<Case> cases = {
         {"read", "printf 'Hello\\n' > \"$2.txt\"", "Hello", std::nullopt},
         {"no words", ": > \"$2.txt\"", "", std::nullopt},
-        {"text despite its status", "printf 'Hello' > \"$2.txt\"; exit 1", "Hello", std::nullopt},
+        {"text despite its status", "printf 'Hello\\n' > \"$2.txt\"; exit 1", "Hello",
+         std::nullopt},
+        // The engine ends what it read with a line end: a text that stops
+        // elsewhere did not reach the disk whole.
+        {"cut short", "printf 'FOXTROT LI' > \"$2.txt\"", "", "tesseract's text was cut short."},
+        {"the disk full, in its words",
+         "echo 'write error: No space left on device' >&2; : > \"$2.txt\"; exit 1", "",
+         "The temporary folder \"" + scratch.path() +
+             "\" is full: tesseract's text could not be written."},
         {"no language data",
          "echo \"Failed loading language 'eng'\" >&2\n"
          "echo \"Tesseract couldn't load any languages!\" >&2\nexit 1",
@@ -268,7 +283,61 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
         EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(picture)), c.text) << c.name;
         EXPECT_EQ(converter.ocrRead(), !c.failure.has_value()) << c.name;
         EXPECT_EQ(converter.ocrFailure(), c.failure) << c.name;
+        EXPECT_EQ(converter.ocrDiskFull(), c.failure && c.failure->contains(" is full: "))
+            << c.name;
     }
+}
+
+// On a full temporary disk the engine still ends with status 0, its text
+// missing or empty, and ffmpeg may make no picture without a word: failed
+// lines, said to be the full disk's doing. The same runs on the same disk
+// with room read, or fail, as before.
+TEST_F(LineConverterTest, WhatAFullDiskCouldNotHoldMakesAFailedLine) {
+    testsupport::SmallFileSystem disk(temporary, 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
+    }
+    importer->setTimeLimits({.grab = 30s, .ocrTextFile = 0ms});
+    const QString picture = temporary + "/p.png";
+    const QString full = "The temporary folder \"" + temporary + "\" is full: ";
+    struct Case {
+        const char* name;
+        QByteArray engine;
+        QString read;  // with room
+    };
+    const QList<Case> cases = {
+        {"an empty text", ": > \"$2.txt\"", ""},
+        {"no text", "exit 0", ""},
+        {"words", "printf 'FOXTROT LINE 114\\n' > \"$2.txt\"; exit 0", "FOXTROT LINE 114"},
+    };
+    script("tools/ffmpeg/ffmpeg", "exit 0");
+    for (const bool filled : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (filled ? ", full" : ", with room"));
+            QFile::remove(picture + ".txt");
+            // Also the page the removed text gave back.
+            ASSERT_TRUE(!filled || disk.fill());
+            script("support/tesseract304/tesseract", c.engine);
+            SCImageSubLineConverter converter(importer);
+            const QString text = converter.ocrTextForPngURL(QUrl::fromLocalFile(picture));
+            EXPECT_EQ(text, filled ? QString() : c.read);
+            EXPECT_EQ(converter.ocrDiskFull(), filled);
+            if (filled)
+                EXPECT_EQ(converter.ocrFailure(), full + "tesseract's text could not be written.");
+            else if (c.engine == "exit 0")
+                EXPECT_EQ(converter.ocrFailure(), "tesseract ended without writing its text.");
+            else
+                EXPECT_EQ(converter.ocrFailure(), std::nullopt);
+        }
+        SCOPED_TRACE(filled ? "a grab, full" : "a grab, with room");
+        SCImageSubLineConverter converter(importer);
+        EXPECT_EQ(converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1),
+                  std::nullopt);
+        EXPECT_EQ(converter.grabDiskFull(), filled);
+        EXPECT_EQ(converter.grabFailure(), filled ? full + "ffmpeg's picture could not be written."
+                                                  : "ffmpeg ended without writing the picture.");
+    }
+    QFile::remove(picture + ".txt");
 }
 
 TEST_F(LineConverterTest, AnEngineThatHangsIsStoppedAsAFailedLine) {
