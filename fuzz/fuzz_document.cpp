@@ -1,10 +1,12 @@
 // The whole load of a file followed by both exports, and the save-and-reopen
 // rule: a document saved in its own format reopens, in the encoding it was
-// saved in, to the very text that was saved, or the save fails. The file
-// type follows the content (so the test fixtures are seeds as they are), the
-// export encoding the size.
+// saved in, to the very text that was saved, or the save fails; padded with
+// NUL bytes, as a preallocated file or a crash leaves it, it reopens alike.
+// The file type follows the content (so the test fixtures are seeds as they
+// are), the export encoding the size.
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -49,6 +51,19 @@ void checkSavedTwice(const QString& saved, const SCSubtitle& reopened) {
         fuzzsupport::fail("a saved script put after itself opens to other lines or styles");
 }
 
+// A copy of the file with NUL bytes up to the end of its last 4 KiB block;
+// no path when it cannot be written.
+QString paddedCopy(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    bytes += QByteArray(4096 - bytes.size() % 4096, '\0');
+    const QString padded = folder->filePath(QStringLiteral("padded.") + QFileInfo(path).suffix());
+    QFile out(padded);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
+    return padded;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -88,6 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkSavedTwice(saved, *second);
         }
         second->setCurrentExportFileType(exportType);
+        if (const QString padded = paddedCopy(path); !padded.isEmpty()) {
+            const auto reopened = loaded(padded, exportType, encoding);
+            if (!reopened) fuzzsupport::fail("a saved file padded with NUL bytes does not reopen");
+            reopened->setCurrentExportFileType(exportType);
+            if (reopened->documentText() != second->documentText())
+                fuzzsupport::fail("a saved file padded with NUL bytes reopens to another text");
+        }
         if (second->documentText() == saved) continue;
         // An event kept as it was read, because it did not read under the
         // file's own events Format line, is read again under the one the

@@ -82,23 +82,47 @@ const std::vector<platform::StringEncoding>& wideForms() {
     return forms;
 }
 
-// A NUL byte before the closing run of them (padding that a cut copy or a
-// preallocated file leaves), or nothing but NUL bytes.
-bool holdsNulBytes(const QByteArray& bytes) {
+// The width in bytes of the encoding's code units: 2 or 4 for the Unicode
+// forms of 16- and 32-bit units, 1 for every other encoding (none of which
+// ends a character with a NUL byte).
+qsizetype unitWidth(const platform::StringEncoding& encoding) {
+    if (!isWideForm(encoding)) return 1;
+    return encoding.converterName().startsWith("UTF-32") ? 4 : 2;
+}
+
+// Where the text ends: before the closing run of NUL bytes that a cut copy,
+// a preallocated file or a write cut short by a crash leaves, on a whole
+// code unit (a "\n" in UTF-16LE ends in a NUL byte of its own).
+qsizetype textEnd(const QByteArray& bytes, qsizetype unit) {
     qsizetype end = bytes.size();
     while (end > 0 && bytes[end - 1] == '\0') --end;
+    return std::min(bytes.size(), (end + unit - 1) / unit * unit);
+}
+
+// Nothing but NUL bytes: no encoding makes text of them.
+bool onlyNulBytes(const QByteArray& bytes) {
+    return !bytes.isEmpty() && textEnd(bytes, 1) == 0;
+}
+
+// A NUL byte before the closing run of them, or nothing but NUL bytes.
+bool holdsNulBytes(const QByteArray& bytes) {
+    const qsizetype end = textEnd(bytes, 1);
     if (end == 0) return !bytes.isEmpty();
     return std::memchr(bytes.constData(), 0, std::size_t(end)) != nullptr;
 }
 
-// Bytes with a NUL byte (as `holdsNulBytes`) and, before their closing run
-// of NUL bytes, a share of control bytes that no text holds: the C0 controls
-// but tab, the line and page breaks, and the shifts and escape of the ISO
-// 2022 forms. Programs, pictures, fonts, archives and compressed audio and
-// video hold about one byte in ten of them, and none of several thousand
-// such files on a Debian system fewer than one in a hundred; a NUL byte
-// astray in a text, which a reading in its own encoding still takes, stays
-// below that.
+// Bytes with a NUL byte (as `holdsNulBytes`) where the bytes outside the
+// runs of NUL bytes, each run counted as one byte, hold a share of control
+// bytes that no text holds (the C0 controls but tab, the line and page
+// breaks, and the shifts and escape of the ISO 2022 forms; a run of NUL
+// bytes is one such control), or a run of NUL bytes every thousand bytes.
+// Programs, pictures, fonts, archives and compressed audio and video hold
+// about one control byte in ten; a catalogue of translations, a tar archive
+// of texts and 8-bit audio, a run of NUL bytes every few hundred bytes or
+// more often. A text holds fewer than one control byte in a hundred, and a
+// crash or a download cut short leaves blocks of NUL bytes thousands of
+// bytes apart: neither a NUL byte astray nor a zeroed block says anything of
+// the rest of the text, which a reading in its own encoding still takes.
 bool looksBinary(const QByteArray& bytes) {
     if (!holdsNulBytes(bytes)) return false;
     static constexpr std::array<bool, 32> kTextControls = [] {
@@ -107,33 +131,75 @@ bool looksBinary(const QByteArray& bytes) {
             text[std::size_t(control)] = true;
         return text;
     }();
-    qsizetype end = bytes.size();
-    while (end > 0 && bytes[end - 1] == '\0') --end;
-    if (end == 0) return true;
+    qsizetype counted = 0;
     qsizetype controls = 0;
-    for (const char byte : QByteArrayView(bytes).first(end)) {
+    qsizetype runs = 0;
+    bool inRun = false;
+    for (const char byte : QByteArrayView(bytes).first(textEnd(bytes, 1))) {
         const auto unit = static_cast<unsigned char>(byte);
+        const bool runGoesOn = unit == 0 && inRun;
+        inRun = unit == 0;
+        if (runGoesOn) continue;
+        ++counted;
+        runs += unit == 0;
         controls += unit < 32 && !kTextControls[unit];
     }
-    // A few at least: a NUL byte or two astray in a short text are as many.
-    return controls >= 8 && controls * 100 >= end;
+    if (counted == 0) return true;
+    // A few at least: a control byte or a NUL byte or two astray in a short
+    // text are as many.
+    return (controls >= 8 && controls * 100 >= counted) || (runs >= 8 && runs * 1000 >= counted);
 }
 
-// No NUL character before the closing run of them, and not only NUL
-// characters.
+// The bytes decoded up to their closing run of NUL bytes: padding is no
+// part of the text.
+std::optional<QString> decodeText(const QByteArray& bytes,
+                                  const platform::StringEncoding& encoding) {
+    const QByteArray text =
+        QByteArray::fromRawData(bytes.constData(), textEnd(bytes, unitWidth(encoding)));
+    auto decoded = platform::TextCodec::decode(text, encoding);
+    if (decoded) {
+        qsizetype end = decoded->size();
+        while (end > 0 && decoded->at(end - 1).isNull()) --end;
+        decoded->truncate(end);
+    }
+    return decoded;
+}
+
+// Whether the bytes start with a byte-order mark and read as text in the
+// form it marks, NUL characters and all: a mark is what a writer of text
+// puts there. A mark of UTF-32LE also begins a UTF-16LE text that starts
+// with a NUL character. The text is let go at once.
+bool markedFormReads(const QByteArray& bytes) {
+    static const struct {
+        QByteArrayView mark;
+        const char* name;
+    } kMarks[] = {
+        {QByteArrayView("\xFF\xFE\0\0", 4), "UTF32LE"},
+        {QByteArrayView("\0\0\xFE\xFF", 4), "UTF32BE"},
+        {QByteArrayView("\xEF\xBB\xBF", 3), "UTF8"},
+        {QByteArrayView("\xFF\xFE", 2), "UTF16LE"},
+        {QByteArrayView("\xFE\xFF", 2), "UTF16BE"},
+    };
+    for (const auto& form : kMarks)
+        if (QByteArrayView(bytes).startsWith(form.mark) &&
+            decodeText(bytes, myEncodings::encodingForName(QString::fromLatin1(form.name))))
+            return true;
+    return false;
+}
+
+// A text (its closing NUL characters gone, as `decodeText` leaves it) with
+// no NUL character.
 bool readsAsText(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].isNull()) --end;
-    if (end == 0) return text.isEmpty();
-    return QStringView(text).first(end).indexOf(QChar(0)) < 0;
+    return text.indexOf(QChar(0)) < 0;
 }
 
-// Whether a wide form other than `tried` reads the bytes as text. Each
-// decode is let go before the next: one at a time beside the bytes.
+// Whether a wide form other than `tried` reads the bytes, not all NUL
+// bytes, as text. Each decode is let go before the next: one at a time
+// beside the bytes.
 bool aWideFormReads(const QByteArray& bytes, const platform::StringEncoding* tried) {
     for (const auto& form : wideForms()) {
         if (tried && form.converterName() == tried->converterName()) continue;
-        const auto text = platform::TextCodec::decode(bytes, form);
+        const auto text = decodeText(bytes, form);
         if (text && readsAsText(*text)) return true;
     }
     return false;
@@ -164,7 +230,8 @@ QString whyNoFile(platform::RegularFile::Kind kind) {
 }  // namespace
 
 bool SubtitleFileText::plainlyNoText(const QByteArray& bytes) {
-    return looksBinary(bytes) && !aWideFormReads(bytes, nullptr);
+    if (!looksBinary(bytes)) return false;
+    return onlyNulBytes(bytes) || (!markedFormReads(bytes) && !aWideFormReads(bytes, nullptr));
 }
 
 std::optional<QString> SubtitleFileText::read(const QString& path, const QString& encodingName,
@@ -194,18 +261,20 @@ std::optional<QString> SubtitleFileText::read(const QString& path, const QString
     }
     // Whether the bytes are plainly no text is asked only of bytes that look
     // binary, and never beside more than one decoded text: a file is held
-    // at most three times its size.
+    // at most three times its size. Nothing is decoded of NUL bytes alone.
     const auto encoding = myEncodings::encodingForName(encodingName);
     std::optional<QString> text;
     bool binary = false;
-    if (!looksBinary(bytes)) {
-        text = platform::TextCodec::decode(bytes, encoding);
+    if (!looksBinary(bytes) || markedFormReads(bytes)) {
+        text = decodeText(bytes, encoding);
+    } else if (onlyNulBytes(bytes)) {
+        binary = true;
     } else if (isWideForm(encoding)) {
-        text = platform::TextCodec::decode(bytes, encoding);
+        text = decodeText(bytes, encoding);
         binary = !(text && readsAsText(*text)) && !aWideFormReads(bytes, &encoding);
     } else {
         binary = !aWideFormReads(bytes, nullptr);
-        text = platform::TextCodec::decode(bytes, encoding);
+        text = decodeText(bytes, encoding);
     }
     if (noText) *noText = binary;
     if (!text) {

@@ -11,20 +11,24 @@
 // encoding, with the reason when that is not possible.
 class SubtitleFileText {
   public:
-    // The whole file decoded; no value and the reason (missing, a folder,
-    // unreadable, undecodable) otherwise. Nothing is decoded for a file that
-    // is not there. Bytes that are plainly no text (below) fail as `noText`
-    // where the encoding cannot decode them; `noText`, when given, says so
-    // also where it can, so that a reading that finds no line in that text
-    // need try no other encoding.
+    // The whole file decoded, up to the run of NUL bytes that may close it
+    // (padding is no part of the text); no value and the reason (missing, a
+    // folder, unreadable, undecodable) otherwise. Nothing is decoded for a
+    // file that is not there. Bytes that are plainly no text (below) fail as
+    // `noText` where the encoding cannot decode them; `noText`, when given,
+    // says so also where it can, so that a reading that finds no line in
+    // that text need try no other encoding.
     static std::optional<QString> read(const QString& path, const QString& encodingName,
                                        DocumentFailure& failure, bool* noText = nullptr);
 
     // Whether no encoding of the catalogue reads the bytes as text: they
     // hold a NUL byte before the run of them that may close a file (or are
-    // nothing but NUL bytes), at least one byte in a hundred before that run
-    // (and a few at least) is a control byte that no text holds (a NUL byte
-    // astray in a text is no reason to give up on it), and no Unicode form of 16- or 32-bit
+    // nothing but NUL bytes); outside the runs of NUL bytes, each run
+    // counted as one control byte, at least one byte in a hundred (and a
+    // few at least) is a control byte that no text holds, or a run comes
+    // every thousand bytes, so that neither a NUL byte astray nor a zeroed
+    // block gives up on a text; they do not start with a byte-order mark of
+    // a Unicode form that reads them; and no Unicode form of 16- or 32-bit
     // units reads them without a NUL character before the closing ones.
     // Every other encoding reads a NUL byte as a NUL character, which no
     // text holds.

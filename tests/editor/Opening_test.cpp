@@ -227,6 +227,55 @@ TEST_F(Opening, AFileThatIsPlainlyNoTextIsRefusedAfterItsFirstReading) {
     }
 }
 
+// Files that a crash, a download cut short or a careless writer left with
+// NUL bytes open without a chosen encoding, every cue whole: a zeroed block
+// between cues, padding at the end (which is no part of the last cue, nor
+// of either export), a NUL byte astray, and a UTF-16LE file with its mark
+// and one NUL character, in Latin and in Cyrillic script.
+TEST_F(Opening, FilesWithNulBytesOpenWithEveryCue) {
+    const QString latinLast = QString::fromUtf8("Où est passé le garçon ?\n— réplique 40");
+    const struct {
+        const char* file;
+        const char* encoding;
+        int cueWithNul;  // from 1; 0 for none
+        QString lastText;
+    } files[] = {
+        {"zeroed-block-windows1252.srt", "WindowsLatin1", 0, latinLast},
+        {"padded-windows1252.srt", "WindowsLatin1", 0, latinLast},
+        {"stray-nul-windows1252.srt", "WindowsLatin1", 25, latinLast},
+        {"bom-nul-utf16le.srt", "Unicode", 18, latinLast},
+        {"bom-nul-cyrillic-utf16le.srt", "Unicode", 18,
+         QString::fromUtf8("Где вы были вчера вечером?")},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        reads = std::make_shared<editortest::CountingReads>();
+        auto view =
+            openedView(QUrl::fromLocalFile(QStringLiteral(QUILLMAR_FIXTURES "/nulbytes/") + f.file),
+                       subtitleTypes::srt);
+        if (QMessageBox* box = sheet()) {
+            ADD_FAILURE() << box->text().toStdString();
+            answer("OK");
+            continue;
+        }
+        const auto subtitle = view->viewSubtitle();
+        EXPECT_EQ(subtitle->currentImportEncoding().toStdString(), f.encoding);
+        const auto lines = subtitle->subtitleLinesArray();
+        ASSERT_EQ(lines.size(), 40);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i]->unformattedTextSRT().contains(QChar(0)), i + 1 == f.cueWithNul)
+                << "cue " << i + 1;
+        EXPECT_EQ(lines.back()->unformattedTextSRT(), f.lastText);
+        // Neither export writes the padding, nor any NUL the file did not
+        // hold in a cue.
+        for (const subtitleTypes type : {subtitleTypes::srt, subtitleTypes::ass}) {
+            subtitle->setCurrentExportFileType(type);
+            EXPECT_EQ(subtitle->documentText().count(QChar(0)), f.cueWithNul ? 1 : 0)
+                << type.rawValue().toStdString();
+        }
+    }
+}
+
 TEST_F(Opening, ADocumentOfTypeNoneReadsNothing) {
     auto view = openedView(editorFixture("sample.srt"), subtitleTypes::none);
     EXPECT_EQ(reads->total(), 0);
