@@ -447,6 +447,19 @@ struct LettersOutsideOneAlphabet {
     }
 };
 
+// The letters only Icelandic and Faroese write: "ð", "þ" and the capital
+// "Ý". English text borrows few names from those, but the Turkish and Baltic
+// pages hold their own letters where windows-1252 has these ("Işık" reads
+// "Iþýk", "Šiauliai" reads "Ðiauliai"). Counted apart, and added only where
+// the text has few letters beyond ASCII (`hasFewLettersBeyondAscii`).
+struct RareLettersInNames {
+    qsizetype count = 0;
+    void add(const Char& ch) {
+        count += ch.latinLower == 0xF0 || ch.latinLower == 0xFE || ch.c == 0xDD;
+    }
+    qsizetype end() { return count; }
+};
+
 struct Letters {
     qsizetype count = 0;
     qsizetype ascii = 0;
@@ -517,6 +530,12 @@ qsizetype TextMess::misreadLatinLetters(QStringView text) {
     return isMostlyAsciiLatin(letters.end(), letters.ascii, letters.latinBeyondAscii) ? count : 0;
 }
 
+qsizetype TextMess::rareLettersInNames(QStringView text) {
+    auto [rare, letters] = measured<RareLettersInNames, Letters>(text);
+    const qsizetype count = rare.end();
+    return hasFewLettersBeyondAscii(letters.end(), letters.ascii) ? count : 0;
+}
+
 qsizetype TextMess::letters(QStringView text) {
     return countOf<Letters>(text);
 }
@@ -539,21 +558,25 @@ bool TextMess::hasFewLettersBeyondAscii(const Score& score) {
 }
 
 TextMess::Score TextMess::score(QStringView text) {
-    auto [unprintable, symbols, mixed, capitals, stray, alphabet, misread, letters, eastAsian] =
+    auto [unprintable, symbols, mixed, capitals, stray, alphabet, misread, rare, letters,
+          eastAsian] =
         measured<Unprintables, SymbolsNextToLetters, MixedScriptWords, CapitalsInsideLowerCaseWords,
-                 StrayScriptLetters, LettersOutsideOneAlphabet, MisreadLatinLetters, Letters,
-                 EastAsianLetters>(text);
+                 StrayScriptLetters, LettersOutsideOneAlphabet, MisreadLatinLetters,
+                 RareLettersInNames, Letters, EastAsianLetters>(text);
     const qsizetype symbolCount = symbols.end();
     const qsizetype misreadCount =
         isMostlyAsciiLatin(letters.end(), letters.ascii, letters.latinBeyondAscii) ? misread.end()
                                                                                    : 0;
+    const qsizetype rareCount =
+        hasFewLettersBeyondAscii(letters.end(), letters.ascii) ? rare.end() : 0;
     return {unprintable.end() + symbolCount + mixed.end() + capitals.end() + stray.end() +
-                alphabet.end(letters.end(), letters.ascii) + misreadCount,
+                alphabet.end(letters.end(), letters.ascii) + misreadCount + rareCount,
             letters.end(),
             unprintable.end(),
             eastAsian.hangul,
             eastAsian.others,
             symbolCount,
             letters.ascii,
-            letters.latinBeyondAscii};
+            letters.latinBeyondAscii,
+            rareCount};
 }

@@ -65,6 +65,13 @@ class TextMess {
     // "ZŘrich" for "Zürich"). Not in other text: a DOS page's own tables.
     static qsizetype misreadLatinLetters(QStringView text);
 
+    // Counts, in text with few letters beyond ASCII (hasFewLettersBeyondAscii),
+    // the letters of Icelandic and Faroese alone: "ð", "þ", "Ð", "Þ" and "Ý".
+    // English text takes few names from those, and they are what windows-1252
+    // reads of the Turkish letters of windows-1254 ("Işık" as "Iþýk") and the
+    // "š" and "ž" of windows-1257 ("Šiauliai" as "Ðiauliai").
+    static qsizetype rareLettersInNames(QStringView text);
+
     // The letters of the text.
     static qsizetype letters(QStringView text);
 
@@ -89,6 +96,7 @@ class TextMess {
         qsizetype symbols = 0;
         qsizetype asciiLetters = 0;
         qsizetype latinBeyondAscii = 0;
+        qsizetype rareLettersInNames = 0;
     };
     static Score score(QStringView text);
     static bool isMostlyAsciiLatin(const Score& score);

@@ -351,6 +351,68 @@ TEST(DetectedCharsets, EnglishWithAFewNamesAndLoanwordsReadsAsWritten) {
     }
 }
 
+// An English film's dialogue, twelve plain cues and one more with the lines
+// given, each first and last.
+struct LocalNames {
+    const char* encoding;
+    QStringList lines;
+};
+
+void expectEachReadsAsWritten(const QList<LocalNames>& files) {
+    const QStringList plain = {"Where were you last night?",
+                               "I waited for you until midnight.",
+                               "The train was late again.",
+                               "Did you bring the papers?",
+                               "We have to leave before it gets dark.",
+                               "Nobody told me about the meeting.",
+                               "Put the money back in the drawer.",
+                               "I think someone is following us.",
+                               "Can you hear that noise outside?",
+                               "Let me drive, you look tired.",
+                               "They closed the road to the harbour.",
+                               "Call me when you get there."};
+    for (const auto& f : files) {
+        for (const QStringList& lines : {f.lines + plain, plain + f.lines}) {
+            const QByteArray bytes = subtitleOf(lines, f.encoding);
+            ASSERT_FALSE(bytes.isEmpty()) << f.encoding << " " << f.lines.join(' ').toStdString();
+            EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
+                      DetectedCharsets::decodedStart(bytes, f.encoding)->toStdString())
+                << f.lines.join(' ').toStdString() << " in " << f.encoding << ", chosen "
+                << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
+        }
+    }
+}
+
+// English subtitles of a local group, in its own page, whose only letters
+// beyond ASCII are local names. windows-1252 reads the Turkish letters of
+// windows-1254 and the "š" and "ž" of windows-1257 as Icelandic ones
+// ("Iþýk", "Ðiauliai"): each opens as written.
+TEST(DetectedCharsets, EnglishWithAFewTurkishOrBalticNamesReadsInItsOwnPage) {
+    expectEachReadsAsWritten({
+        {"WindowsLatin5", {"Işık and Kadıköy are here."}},
+        {"WindowsLatin5", {"Tell Doğan Yıldız we are late."}},
+        {"WindowsLatin5", {"Ask Ayşe Yılmaz about the boat."}},
+        {"WindowsLatin5", {"The ferry to Üsküdar leaves at six.", "Ask Ayşe Yıldız."}},
+        {"WindowsBalticRim", {"Šiauliai and Klaipėda are here."}},
+        {"WindowsBalticRim", {"Call Žilvinas after lunch."}},
+    });
+}
+
+// The same with names of the other local pages that windows-1252 read as
+// written or that it now reads apart from Turkish and Baltic ones (Latvian,
+// Estonian, Croatian, Romanian, Czech, Polish): each keeps its page.
+TEST(DetectedCharsets, EnglishWithAFewCentralEuropeanOrBalticNamesKeepsItsPage) {
+    expectEachReadsAsWritten({
+        {"WindowsBalticRim", {"Tell Krišjānis we are late."}},
+        {"WindowsBalticRim", {"We sailed from Jūrmala with Ozoliņš."}},
+        {"WindowsBalticRim", {"Kristiina Šmigun won in Pärnu."}},
+        {"WindowsLatin2", {"Ask Đurđa Kovačević about the keys."}},
+        {"WindowsLatin2", {"Ask Bălan about Brăila and Târgu Jiu."}},
+        {"WindowsLatin2", {"Ask Dvořák about the car."}},
+        {"WindowsLatin2", {"Call Łukasz in Wrocław."}},
+    });
+}
+
 // The Central European, Baltic and Nordic words that such misreadings
 // resemble, in their own pages, where only those read them as letters
 // ("Łódź", "Wrocław", "żółw") or where other pages read them as letters too
