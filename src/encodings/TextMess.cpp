@@ -447,15 +447,22 @@ struct LettersOutsideOneAlphabet {
     }
 };
 
-// The letters only Icelandic and Faroese write: "ð", "þ" and the capital
-// "Ý". English text borrows few names from those, but the Turkish and Baltic
+// The letters of Icelandic and Faroese alone where those languages do not
+// write them: "ð" starting a word, "þ" inside one, and the capital "Ý".
+// English text borrows few names from those, but the Turkish and Baltic
 // pages hold their own letters where windows-1252 has these ("Işık" reads
-// "Iþýk", "Šiauliai" reads "Ðiauliai"). Counted apart, and added only where
-// the text has few letters beyond ASCII (`hasFewLettersBeyondAscii`).
+// "Iþýk", "Šiauliai" reads "Ðiauliai"); "Guðrún" and "Þór" are as written.
+// Counted apart, and added only where the text has few letters beyond ASCII
+// (`hasFewLettersBeyondAscii`).
 struct RareLettersInNames {
     qsizetype count = 0;
+    bool inWord = false;
     void add(const Char& ch) {
-        count += ch.latinLower == 0xF0 || ch.latinLower == 0xFE || ch.c == 0xDD;
+        const bool starts = !inWord;
+        inWord = ch.wordPart();
+        // No Icelandic word begins with "ð"; "þ" begins its words.
+        count +=
+            (ch.latinLower == 0xF0 && starts) || (ch.latinLower == 0xFE && !starts) || ch.c == 0xDD;
     }
     qsizetype end() { return count; }
 };

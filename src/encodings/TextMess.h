@@ -66,10 +66,12 @@ class TextMess {
     static qsizetype misreadLatinLetters(QStringView text);
 
     // Counts, in text with few letters beyond ASCII (hasFewLettersBeyondAscii),
-    // the letters of Icelandic and Faroese alone: "ð", "þ", "Ð", "Þ" and "Ý".
-    // English text takes few names from those, and they are what windows-1252
-    // reads of the Turkish letters of windows-1254 ("Işık" as "Iþýk") and the
-    // "š" and "ž" of windows-1257 ("Šiauliai" as "Ðiauliai").
+    // the letters of Icelandic and Faroese alone where those languages do not
+    // write them: "ð" or "Ð" starting a word, "þ" or "Þ" inside one, and "Ý".
+    // English text takes few names from those, and they are what
+    // windows-1252 reads of the Turkish letters of windows-1254 ("Işık" as
+    // "Iþýk", "İzmir" as "Ýzmir") and of the "Š" of windows-1257 ("Šiauliai"
+    // as "Ðiauliai"). Not "Guðrún" nor "Þór".
     static qsizetype rareLettersInNames(QStringView text);
 
     // The letters of the text.

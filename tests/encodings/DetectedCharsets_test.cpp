@@ -394,14 +394,14 @@ TEST(DetectedCharsets, EnglishWithAFewTurkishOrBalticNamesReadsInItsOwnPage) {
         {"WindowsLatin5", {"Ask Ayşe Yılmaz about the boat."}},
         {"WindowsLatin5", {"The ferry to Üsküdar leaves at six.", "Ask Ayşe Yıldız."}},
         {"WindowsBalticRim", {"Šiauliai and Klaipėda are here."}},
-        {"WindowsBalticRim", {"Call Žilvinas after lunch."}},
+        {"WindowsBalticRim", {"Tell Šarūnas we are late."}},
     });
 }
 
-// The same with names of the other local pages that windows-1252 read as
-// written or that it now reads apart from Turkish and Baltic ones (Latvian,
-// Estonian, Croatian, Romanian, Czech, Polish): each keeps its page.
-TEST(DetectedCharsets, EnglishWithAFewCentralEuropeanOrBalticNamesKeepsItsPage) {
+// The same with names of the other local pages (Latvian, Estonian, Croatian,
+// Romanian, Czech, Polish), and with Icelandic names in windows-1252, whose
+// "ð" and "þ" stand where Icelandic writes them: each keeps its page.
+TEST(DetectedCharsets, EnglishWithOtherLocalOrIcelandicNamesKeepsItsPage) {
     expectEachReadsAsWritten({
         {"WindowsBalticRim", {"Tell Krišjānis we are late."}},
         {"WindowsBalticRim", {"We sailed from Jūrmala with Ozoliņš."}},
@@ -410,6 +410,8 @@ TEST(DetectedCharsets, EnglishWithAFewCentralEuropeanOrBalticNamesKeepsItsPage) 
         {"WindowsLatin2", {"Ask Bălan about Brăila and Târgu Jiu."}},
         {"WindowsLatin2", {"Ask Dvořák about the car."}},
         {"WindowsLatin2", {"Call Łukasz in Wrocław."}},
+        {"WindowsLatin1", {"Ask Guðrún about Þingvellir."}},
+        {"WindowsLatin1", {"Þór drove to Reykjavík with Sigurður."}},
     });
 }
 

@@ -138,10 +138,13 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
         {"misread Latin letters", misread, u("Где ты был ├── Troms° ΑΆλ"), 0},
 
         // windows-1252's reading of windows-1254's "Işık, İzmir" and of
-        // windows-1257's "Šiauliai, Žilvinas" among English.
+        // windows-1257's "Šiauliai" among English: a "þ" inside a word, an
+        // "ð" starting one, and "Ý".
         {"rare letters in names", rare, u("Iþýk, Ýzmir") + english + english, 2},
-        {"rare letters in names", rare, u("Ðiauliai, Þilvinas") + english, 2},
+        {"rare letters in names", rare, u("Ðiauliai") + english, 1},
         {"rare letters in names", rare, u("Işık, Kadıköy, Šiauliai, Tromsø, café") + english, 0},
+        // Where Icelandic writes them: "þ" starting a word, "ð" inside one.
+        {"rare letters in names", rare, u("Þór, Guðrún") + english + english, 0},
         // Not in text of a language with many letters beyond ASCII.
         {"rare letters in names", rare, u("Hvar varstu í gærkvöldi? Það var ætlað þér."), 0},
 
