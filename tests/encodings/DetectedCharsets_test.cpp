@@ -9,6 +9,7 @@
 #include "platform/CharsetDetector.h"
 #include "platform/TextCodec.h"
 #include "platform/UchardetDetector.h"
+#include "support/EnglishWithNames.h"
 
 namespace {
 
@@ -322,57 +323,21 @@ std::optional<QString> chosenReading(const QByteArray& bytes) {
 // letters ("Tromsų" in windows-1257, "Săo", "Řresund" in windows-1250):
 // each opens as written, the word first and last among plain lines.
 TEST(DetectedCharsets, EnglishWithAFewNamesAndLoanwordsReadsAsWritten) {
-    const QStringList plain = {"Where were you last night?", "I waited for you until midnight."};
-    const QList<QStringList> words = {
-        {"We met at the station in Königstrasse.", "She flew to Tromsø on Monday.",
-         "He lives in São Paulo now.", "You are so naïve sometimes."},
-        {"Let's meet at the café on the corner."},
-        {"She flew to Tromsø on Monday."},
-        {"He has lived in São Paulo for years."},
-        {"The bank in Zürich called again."},
-        {"Detective Ibáñez is on his way."},
-        {"We drove across the Øresund bridge."},
-        {"There was a smörgåsbord at the wedding."},
-        {"I'll have the crème brûlée, please."},
-        {"Don't be so naïve."},
-        {"His fiancée is from Malmö."},
-        {"Let's meet at the café in Zürich.", "Detective Ibáñez took the Øresund bridge."},
-        {"We had crème brûlée at a café in Zürich.", "Detective Ibáñez flew to Tromsø.",
-         "Then he drove to São Paulo."},
-    };
-    for (const QStringList& lines : words) {
-        for (const QStringList& file : {lines + plain, plain.mid(0, 1) + lines}) {
-            const QByteArray bytes = subtitleOf(file, "WindowsLatin1");
-            ASSERT_FALSE(bytes.isEmpty()) << file.join(' ').toStdString();
-            EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
-                      DetectedCharsets::decodedStart(bytes, "WindowsLatin1")->toStdString())
-                << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
-        }
+    for (const QStringList& file : testsupport::westernNamesAndLoanwordsLayouts()) {
+        const QByteArray bytes = subtitleOf(file, "WindowsLatin1");
+        ASSERT_FALSE(bytes.isEmpty()) << file.join(' ').toStdString();
+        EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
+                  DetectedCharsets::decodedStart(bytes, "WindowsLatin1")->toStdString())
+            << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
     }
 }
 
-// An English film's dialogue, twelve plain cues and one more with the lines
-// given, each first and last.
-struct LocalNames {
-    const char* encoding;
-    QStringList lines;
-};
-
-void expectEachReadsAsWritten(const QList<LocalNames>& files) {
-    const QStringList plain = {"Where were you last night?",
-                               "I waited for you until midnight.",
-                               "The train was late again.",
-                               "Did you bring the papers?",
-                               "We have to leave before it gets dark.",
-                               "Nobody told me about the meeting.",
-                               "Put the money back in the drawer.",
-                               "I think someone is following us.",
-                               "Can you hear that noise outside?",
-                               "Let me drive, you look tired.",
-                               "They closed the road to the harbour.",
-                               "Call me when you get there."};
+// Each file of the names' lines among an English film's dialogue reads as
+// written.
+void expectEachReadsAsWritten(const QList<testsupport::NamedLines>& files) {
     for (const auto& f : files) {
-        for (const QStringList& lines : {f.lines + plain, plain + f.lines}) {
+        for (const QStringList& lines :
+             testsupport::namesFirstAndLast(f.lines, testsupport::plainDialogue())) {
             const QByteArray bytes = subtitleOf(lines, f.encoding);
             ASSERT_FALSE(bytes.isEmpty()) << f.encoding << " " << f.lines.join(' ').toStdString();
             EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
@@ -385,34 +350,18 @@ void expectEachReadsAsWritten(const QList<LocalNames>& files) {
 
 // English subtitles of a local group, in its own page, whose only letters
 // beyond ASCII are local names. windows-1252 reads the Turkish letters of
-// windows-1254 and the "š" and "ž" of windows-1257 as Icelandic ones
+// windows-1254, and a "Š" starting a word and a "ž" inside one in
+// windows-1257, as Icelandic ones where Icelandic does not write them
 // ("Iþýk", "Ðiauliai"): each opens as written.
 TEST(DetectedCharsets, EnglishWithAFewTurkishOrBalticNamesReadsInItsOwnPage) {
-    expectEachReadsAsWritten({
-        {"WindowsLatin5", {"Işık and Kadıköy are here."}},
-        {"WindowsLatin5", {"Tell Doğan Yıldız we are late."}},
-        {"WindowsLatin5", {"Ask Ayşe Yılmaz about the boat."}},
-        {"WindowsLatin5", {"The ferry to Üsküdar leaves at six.", "Ask Ayşe Yıldız."}},
-        {"WindowsBalticRim", {"Šiauliai and Klaipėda are here."}},
-        {"WindowsBalticRim", {"Tell Šarūnas we are late."}},
-    });
+    expectEachReadsAsWritten(testsupport::turkishOrBalticNames());
 }
 
 // The same with names of the other local pages (Latvian, Estonian, Croatian,
 // Romanian, Czech, Polish), and with Icelandic names in windows-1252, whose
 // "ð" and "þ" stand where Icelandic writes them: each keeps its page.
 TEST(DetectedCharsets, EnglishWithOtherLocalOrIcelandicNamesKeepsItsPage) {
-    expectEachReadsAsWritten({
-        {"WindowsBalticRim", {"Tell Krišjānis we are late."}},
-        {"WindowsBalticRim", {"We sailed from Jūrmala with Ozoliņš."}},
-        {"WindowsBalticRim", {"Kristiina Šmigun won in Pärnu."}},
-        {"WindowsLatin2", {"Ask Đurđa Kovačević about the keys."}},
-        {"WindowsLatin2", {"Ask Bălan about Brăila and Târgu Jiu."}},
-        {"WindowsLatin2", {"Ask Dvořák about the car."}},
-        {"WindowsLatin2", {"Call Łukasz in Wrocław."}},
-        {"WindowsLatin1", {"Ask Guðrún about Þingvellir."}},
-        {"WindowsLatin1", {"Þór drove to Reykjavík with Sigurður."}},
-    });
+    expectEachReadsAsWritten(testsupport::otherLocalOrIcelandicNames());
 }
 
 // The Central European, Baltic and Nordic words that such misreadings
