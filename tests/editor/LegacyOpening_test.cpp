@@ -13,7 +13,22 @@ using editortest::OpeningTest;
 
 namespace {
 
-class LegacyOpening : public OpeningTest {};
+class LegacyOpening : public OpeningTest {
+  protected:
+    // The bytes opened as an SRT file, the encodings tried counted anew.
+    std::unique_ptr<SCViewControllerSRT> openedSrtOf(const QByteArray& bytes) {
+        QFile file(folder_.filePath(QStringLiteral("%1.srt").arg(++written_)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        reads = std::make_shared<editortest::CountingReads>();
+        return openedView(QUrl::fromLocalFile(file.fileName()), subtitleTypes::srt);
+    }
+
+  private:
+    QTemporaryDir folder_;
+    int written_ = 0;
+};
 
 struct ShortFile {
     const char* file;
@@ -189,13 +204,7 @@ TEST_F(LegacyOpening, UnicodeWithAByteOrderMarkOpensAtTheFirstTryAfterUtf8) {
             QChar(0xFEFF) + text,
             platform::StringEncoding(platform::StringEncoding::Backend::Icu, form.converter, 0));
         ASSERT_TRUE(bytes.has_value());
-        QTemporaryDir folder;
-        QFile file(folder.filePath("unicode.srt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*bytes);
-        file.close();
-        reads = std::make_shared<editortest::CountingReads>();
-        auto view = openedView(QUrl::fromLocalFile(file.fileName()), subtitleTypes::srt);
+        auto view = openedSrtOf(*bytes);
         EXPECT_EQ(reads->names(), QStringList({"UTF8", form.opensWith}));
         EXPECT_EQ(view->importEncoding(), form.opensWith);
         ASSERT_EQ(view->viewSubtitle()->subtitleLinesArray().size(), 1);
@@ -228,13 +237,7 @@ TEST_F(LegacyOpening, EnglishWithAFewNamesOpensWithEveryNameAsWritten) {
         const auto bytes =
             platform::TextCodec::encode(text, myEncodings::encodingForName(f.encoding));
         ASSERT_TRUE(bytes.has_value());
-        QTemporaryDir folder;
-        QFile file(folder.filePath("names.srt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*bytes);
-        file.close();
-        reads = std::make_shared<editortest::CountingReads>();
-        auto view = openedView(QUrl::fromLocalFile(file.fileName()), subtitleTypes::srt);
+        auto view = openedSrtOf(*bytes);
         // UTF-8 fails, and the detected name reads every line as written.
         ASSERT_EQ(reads->names().size(), 2);
         EXPECT_EQ(reads->names().last(), view->importEncoding());
