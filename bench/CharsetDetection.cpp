@@ -1,18 +1,19 @@
 // Which encoding the charset detection names for legacy-encoded subtitle
-// files, and whether the file reads as its true text in it, for five rules:
+// files, and whether the file reads as its true text in it, for six rules:
 // the rule of the program (DetectedCharsets::catalogueNameForBytes), the rule
-// it replaced (FewerDefectsRule: the detectors' answer stands unless another
-// reading shows fewer defects, before the Western page was preferred for
-// mostly-ASCII Latin text), uchardet's answer alone, ICU's first answer
-// alone, and the rule before the readings were weighed (uchardet's answer,
-// else ICU's from confidence 25, each taken only when its reading holds no
-// NUL, C1 control or private-use character). Reads the manifests that the
-// scripts in bench/charsets/ write and prints Markdown: the files the
-// program's rule reads wrong, files read right per language, encoding, kind
-// and size, the files uchardet alone, ICU alone or the replaced rule reads
-// right and the program's rule wrong, those the program's rule reads right
-// and the replaced one wrong, and the time each rule takes for a 256 KiB
-// start of a file.
+// it replaced (WesternFirstRule: the fewest defects, then windows-1252 for
+// English with a few names and loanwords, before the Icelandic letters of a
+// Western reading counted against it), the rule before that
+// (FewerDefectsRule: the fewest defects alone), uchardet's answer alone, ICU's
+// first answer alone, and the rule before the readings were weighed
+// (uchardet's answer, else ICU's from confidence 25, each taken only when its
+// reading holds no NUL, C1 control or private-use character). Reads the
+// manifests that the scripts in bench/charsets/ write and prints Markdown:
+// the files the program's rule reads wrong, files read right per language,
+// encoding, kind and size, the files uchardet alone, ICU alone or the
+// replaced rule reads right and the program's rule wrong, those the
+// program's rule reads right and the replaced one wrong, and the time each
+// rule takes for a 256 KiB start of a file.
 //
 // Usage: charset_detection MANIFEST...
 //        charset_detection --counts MANIFEST...   (without the times)
@@ -28,6 +29,7 @@
 #include <map>
 
 #include "FewerDefectsRule.h"
+#include "WesternFirstRule.h"
 #include "encodings/DetectedCharsets.h"
 #include "encodings/TextMess.h"
 #include "encodings/myEncodings.h"
@@ -86,7 +88,8 @@ const Rule kRules[] = {
     {"old", oldRule},
     {"uchardet", uchardetAlone},
     {"ICU", icuAlone},
-    {"replaced", FewerDefectsRule::catalogueNameForBytes},
+    {"fewer defects", FewerDefectsRule::catalogueNameForBytes},
+    {"replaced", WesternFirstRule::catalogueNameForBytes},
     {"new", DetectedCharsets::catalogueNameForBytes},
 };
 constexpr std::size_t kRuleCount = std::size(kRules);
@@ -155,8 +158,8 @@ void explain(const QString& path, QTextStream& out) {
             << TextMess::mixedScriptWords(*text) << ", capitals "
             << TextMess::capitalsInsideLowerCaseWords(*text) << ", stray letters "
             << TextMess::strayScriptLetters(*text) << ", outside one alphabet "
-            << TextMess::lettersOutsideOneAlphabet(*text) << " | " << text->left(120).simplified()
-            << '\n';
+            << TextMess::lettersOutsideOneAlphabet(*text) << ", rare in names "
+            << TextMess::rareLettersInNames(*text) << " | " << text->left(120).simplified() << '\n';
     }
 }
 

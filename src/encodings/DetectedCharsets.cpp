@@ -237,6 +237,16 @@ bool isWindowsPage(const QString& name) {
     return myEncodings::encodingForName(name).converterName().startsWith("windows-");
 }
 
+// A page a detector names for the letters of another Latin alphabet than
+// the Western one: the Windows pages of Central Europe, Turkey and the Baltic,
+// and ISO-8859-9, which uchardet names for Turkish. Not ISO-8859-13 nor
+// ISO-8859-2: uchardet names them for English with Western names too
+// ("Tromsø", "Øresund").
+bool isOtherAlphabetsPage(const QString& name) {
+    return (isWindowsPage(name) || name == QLatin1String("ISOLatin5")) && !isWesternPage(name) &&
+           !DetectedCharsets::otherLatinPages(name).isEmpty();
+}
+
 }  // namespace
 
 std::optional<QString> DetectedCharsets::catalogueNameForBytes(const QByteArray& bytes) {
@@ -347,14 +357,17 @@ std::optional<QString> DetectedCharsets::catalogueNameForBytes(const QByteArray&
     // Windows page of another Latin alphabet: uchardet tells windows-1250
     // from windows-1252 by their languages, and names it for Slovene and
     // Polish whose few letters beyond ASCII read as Western ones ("č" as
-    // "è", "ę" as "ê").
+    // "è", "ę" as "ê"), and ISO-8859-9 for Turkish whose "ı" reads as "ý".
+    // The Icelandic letters the Western page reads for Turkish and Baltic
+    // ones ("Iþýk" for "Işık") are defects of its reading (TextMess) and
+    // count before this.
     const QString western = QStringLiteral("WindowsLatin1");
     bool westernLeads = false;
     for (const Candidate& c : candidates) {
         if (!c.leads) continue;
         if (isWesternPage(c.name))
             westernLeads = true;
-        else if (isWindowsPage(c.name) && !otherLatinPages(c.name).isEmpty())
+        else if (isOtherAlphabetsPage(c.name))
             return best->name;
     }
     if (best->name != western && westernLeads && !otherLatinPages(best->name).isEmpty() &&

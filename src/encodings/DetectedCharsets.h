@@ -95,6 +95,6 @@ class DetectedCharsets {
     // letters alone and has few letters beyond ASCII (English with a few
     // names and loanwords), windows-1252 is the name if a detector leads
     // with a Western page and none with the Windows page of another Latin
-    // alphabet. None when no candidate decodes them.
+    // alphabet or with ISO-8859-9. None when no candidate decodes them.
     static std::optional<QString> catalogueNameForBytes(const QByteArray& bytes);
 };

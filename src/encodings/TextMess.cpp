@@ -447,6 +447,26 @@ struct LettersOutsideOneAlphabet {
     }
 };
 
+// The letters of Icelandic and Faroese alone where those languages do not
+// write them: "ð" starting a word, "þ" inside one, and the capital "Ý".
+// English text borrows few names from those, but the Turkish and Baltic
+// pages hold their own letters where windows-1252 has these ("Işık" reads
+// "Iþýk", "Šiauliai" reads "Ðiauliai"); "Guðrún" and "Þór" are as written.
+// Counted apart, and added only where the text has few letters beyond ASCII
+// (`hasFewLettersBeyondAscii`).
+struct RareLettersInNames {
+    qsizetype count = 0;
+    bool inWord = false;
+    void add(const Char& ch) {
+        const bool starts = !inWord;
+        inWord = ch.wordPart();
+        // No Icelandic word begins with "ð"; "þ" begins its words.
+        count +=
+            (ch.latinLower == 0xF0 && starts) || (ch.latinLower == 0xFE && !starts) || ch.c == 0xDD;
+    }
+    qsizetype end() { return count; }
+};
+
 struct Letters {
     qsizetype count = 0;
     qsizetype ascii = 0;
@@ -517,6 +537,12 @@ qsizetype TextMess::misreadLatinLetters(QStringView text) {
     return isMostlyAsciiLatin(letters.end(), letters.ascii, letters.latinBeyondAscii) ? count : 0;
 }
 
+qsizetype TextMess::rareLettersInNames(QStringView text) {
+    auto [rare, letters] = measured<RareLettersInNames, Letters>(text);
+    const qsizetype count = rare.end();
+    return hasFewLettersBeyondAscii(letters.end(), letters.ascii) ? count : 0;
+}
+
 qsizetype TextMess::letters(QStringView text) {
     return countOf<Letters>(text);
 }
@@ -539,21 +565,25 @@ bool TextMess::hasFewLettersBeyondAscii(const Score& score) {
 }
 
 TextMess::Score TextMess::score(QStringView text) {
-    auto [unprintable, symbols, mixed, capitals, stray, alphabet, misread, letters, eastAsian] =
+    auto [unprintable, symbols, mixed, capitals, stray, alphabet, misread, rare, letters,
+          eastAsian] =
         measured<Unprintables, SymbolsNextToLetters, MixedScriptWords, CapitalsInsideLowerCaseWords,
-                 StrayScriptLetters, LettersOutsideOneAlphabet, MisreadLatinLetters, Letters,
-                 EastAsianLetters>(text);
+                 StrayScriptLetters, LettersOutsideOneAlphabet, MisreadLatinLetters,
+                 RareLettersInNames, Letters, EastAsianLetters>(text);
     const qsizetype symbolCount = symbols.end();
     const qsizetype misreadCount =
         isMostlyAsciiLatin(letters.end(), letters.ascii, letters.latinBeyondAscii) ? misread.end()
                                                                                    : 0;
+    const qsizetype rareCount =
+        hasFewLettersBeyondAscii(letters.end(), letters.ascii) ? rare.end() : 0;
     return {unprintable.end() + symbolCount + mixed.end() + capitals.end() + stray.end() +
-                alphabet.end(letters.end(), letters.ascii) + misreadCount,
+                alphabet.end(letters.end(), letters.ascii) + misreadCount + rareCount,
             letters.end(),
             unprintable.end(),
             eastAsian.hangul,
             eastAsian.others,
             symbolCount,
             letters.ascii,
-            letters.latinBeyondAscii};
+            letters.latinBeyondAscii,
+            rareCount};
 }

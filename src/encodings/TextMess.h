@@ -65,6 +65,16 @@ class TextMess {
     // "ZŘrich" for "Zürich"). Not in other text: a DOS page's own tables.
     static qsizetype misreadLatinLetters(QStringView text);
 
+    // Counts, in text with few letters beyond ASCII (hasFewLettersBeyondAscii),
+    // the letters of Icelandic and Faroese alone where those languages do not
+    // write them: "ð" or "Ð" starting a word, "þ" or "Þ" inside one, and "Ý".
+    // English text takes few names from those, and they are what
+    // windows-1252 reads of the Turkish letters of windows-1254 ("Işık" as
+    // "Iþýk", "İzmir" as "Ýzmir") and of a "Š" starting a word or a "ž"
+    // inside one in windows-1257 ("Šiauliai" as "Ðiauliai", "Mežaparks" as
+    // "Meþaparks"). Not "Guðrún" nor "Þór".
+    static qsizetype rareLettersInNames(QStringView text);
+
     // The letters of the text.
     static qsizetype letters(QStringView text);
 
@@ -78,8 +88,9 @@ class TextMess {
     // The sum of the measures and the letters, in one pass over the text,
     // with the unprintables and the symbols beside letters alone, the East
     // Asian letters (the Hangul ones and the others: Han, kana, Bopomofo),
-    // the ASCII letters, which read alike in every candidate, and the Latin
-    // letters beyond ASCII.
+    // the ASCII letters, which read alike in every candidate, the Latin
+    // letters beyond ASCII, and the rare letters in names (counted in the
+    // sum).
     struct Score {
         qsizetype mess;
         qsizetype letters;
@@ -89,6 +100,7 @@ class TextMess {
         qsizetype symbols = 0;
         qsizetype asciiLetters = 0;
         qsizetype latinBeyondAscii = 0;
+        qsizetype rareLettersInNames = 0;
     };
     static Score score(QStringView text);
     static bool isMostlyAsciiLatin(const Score& score);

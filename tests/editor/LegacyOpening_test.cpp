@@ -7,12 +7,28 @@
 #include "editor/QtPrinters.h"
 #include "encodings/myEncodings.h"
 #include "platform/TextCodec.h"
+#include "support/EnglishWithNames.h"
 
 using editortest::OpeningTest;
 
 namespace {
 
-class LegacyOpening : public OpeningTest {};
+class LegacyOpening : public OpeningTest {
+  protected:
+    // The bytes opened as an SRT file, the encodings tried counted anew.
+    std::unique_ptr<SCViewControllerSRT> openedSrtOf(const QByteArray& bytes) {
+        QFile file(folder_.filePath(QStringLiteral("%1.srt").arg(++written_)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        reads = std::make_shared<editortest::CountingReads>();
+        return openedView(QUrl::fromLocalFile(file.fileName()), subtitleTypes::srt);
+    }
+
+  private:
+    QTemporaryDir folder_;
+    int written_ = 0;
+};
 
 struct ShortFile {
     const char* file;
@@ -188,18 +204,48 @@ TEST_F(LegacyOpening, UnicodeWithAByteOrderMarkOpensAtTheFirstTryAfterUtf8) {
             QChar(0xFEFF) + text,
             platform::StringEncoding(platform::StringEncoding::Backend::Icu, form.converter, 0));
         ASSERT_TRUE(bytes.has_value());
-        QTemporaryDir folder;
-        QFile file(folder.filePath("unicode.srt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(*bytes);
-        file.close();
-        reads = std::make_shared<editortest::CountingReads>();
-        auto view = openedView(QUrl::fromLocalFile(file.fileName()), subtitleTypes::srt);
+        auto view = openedSrtOf(*bytes);
         EXPECT_EQ(reads->names(), QStringList({"UTF8", form.opensWith}));
         EXPECT_EQ(view->importEncoding(), form.opensWith);
         ASSERT_EQ(view->viewSubtitle()->subtitleLinesArray().size(), 1);
         EXPECT_EQ(view->viewSubtitle()->subtitleLinesArray()[0]->unformattedTextSRT(),
                   QString::fromUtf8("Γεια σου, κόσμε!"));
+    }
+}
+
+// English subtitles whose only letters beyond ASCII are a few names, in the
+// page they were written in, open with every line as written: Western names
+// and loanwords in windows-1252, Turkish and Baltic names in their pages,
+// and the other local pages' names and Icelandic ones.
+TEST_F(LegacyOpening, EnglishWithAFewNamesOpensWithEveryNameAsWritten) {
+    QList<testsupport::NamedLines> files;
+    for (const QStringList& lines : testsupport::westernNamesAndLoanwordsLayouts())
+        files.append({"WindowsLatin1", lines});
+    for (const auto& names :
+         testsupport::turkishOrBalticNames() + testsupport::otherLocalOrIcelandicNames())
+        for (const QStringList& lines :
+             testsupport::namesFirstAndLast(names.lines, testsupport::plainDialogue()))
+            files.append({names.encoding, lines});
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.encoding + (": " + f.lines.join(' ').toStdString()));
+        QString text;
+        for (qsizetype i = 0; i < f.lines.size(); ++i)
+            text += QStringLiteral("%1\r\n00:00:%2,000 --> 00:00:%2,900\r\n%3\r\n\r\n")
+                        .arg(i + 1)
+                        .arg(i + 1, 2, 10, QChar(u'0'))
+                        .arg(f.lines[i]);
+        const auto bytes =
+            platform::TextCodec::encode(text, myEncodings::encodingForName(f.encoding));
+        ASSERT_TRUE(bytes.has_value());
+        auto view = openedSrtOf(*bytes);
+        // UTF-8 fails, and the detected name reads every line as written.
+        ASSERT_EQ(reads->names().size(), 2);
+        EXPECT_EQ(reads->names().last(), view->importEncoding());
+        QStringList opened;
+        for (const auto& line : view->viewSubtitle()->subtitleLinesArray())
+            opened.append(line->unformattedTextSRT());
+        EXPECT_EQ(opened, f.lines) << view->importEncoding().toStdString();
+        EXPECT_EQ(sheet(), nullptr);
     }
 }
 

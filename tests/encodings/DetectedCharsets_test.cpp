@@ -9,6 +9,7 @@
 #include "platform/CharsetDetector.h"
 #include "platform/TextCodec.h"
 #include "platform/UchardetDetector.h"
+#include "support/EnglishWithNames.h"
 
 namespace {
 
@@ -322,33 +323,45 @@ std::optional<QString> chosenReading(const QByteArray& bytes) {
 // letters ("Tromsų" in windows-1257, "Săo", "Řresund" in windows-1250):
 // each opens as written, the word first and last among plain lines.
 TEST(DetectedCharsets, EnglishWithAFewNamesAndLoanwordsReadsAsWritten) {
-    const QStringList plain = {"Where were you last night?", "I waited for you until midnight."};
-    const QList<QStringList> words = {
-        {"We met at the station in Königstrasse.", "She flew to Tromsø on Monday.",
-         "He lives in São Paulo now.", "You are so naïve sometimes."},
-        {"Let's meet at the café on the corner."},
-        {"She flew to Tromsø on Monday."},
-        {"He has lived in São Paulo for years."},
-        {"The bank in Zürich called again."},
-        {"Detective Ibáñez is on his way."},
-        {"We drove across the Øresund bridge."},
-        {"There was a smörgåsbord at the wedding."},
-        {"I'll have the crème brûlée, please."},
-        {"Don't be so naïve."},
-        {"His fiancée is from Malmö."},
-        {"Let's meet at the café in Zürich.", "Detective Ibáñez took the Øresund bridge."},
-        {"We had crème brûlée at a café in Zürich.", "Detective Ibáñez flew to Tromsø.",
-         "Then he drove to São Paulo."},
-    };
-    for (const QStringList& lines : words) {
-        for (const QStringList& file : {lines + plain, plain.mid(0, 1) + lines}) {
-            const QByteArray bytes = subtitleOf(file, "WindowsLatin1");
-            ASSERT_FALSE(bytes.isEmpty()) << file.join(' ').toStdString();
+    for (const QStringList& file : testsupport::westernNamesAndLoanwordsLayouts()) {
+        const QByteArray bytes = subtitleOf(file, "WindowsLatin1");
+        ASSERT_FALSE(bytes.isEmpty()) << file.join(' ').toStdString();
+        EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
+                  DetectedCharsets::decodedStart(bytes, "WindowsLatin1")->toStdString())
+            << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
+    }
+}
+
+// Each file of the names' lines among an English film's dialogue reads as
+// written.
+void expectEachReadsAsWritten(const QList<testsupport::NamedLines>& files) {
+    for (const auto& f : files) {
+        for (const QStringList& lines :
+             testsupport::namesFirstAndLast(f.lines, testsupport::plainDialogue())) {
+            const QByteArray bytes = subtitleOf(lines, f.encoding);
+            ASSERT_FALSE(bytes.isEmpty()) << f.encoding << " " << f.lines.join(' ').toStdString();
             EXPECT_EQ(chosenReading(bytes).value_or("none").toStdString(),
-                      DetectedCharsets::decodedStart(bytes, "WindowsLatin1")->toStdString())
+                      DetectedCharsets::decodedStart(bytes, f.encoding)->toStdString())
+                << f.lines.join(' ').toStdString() << " in " << f.encoding << ", chosen "
                 << DetectedCharsets::catalogueNameForBytes(bytes).value_or("none").toStdString();
         }
     }
+}
+
+// English subtitles of a local group, in its own page, whose only letters
+// beyond ASCII are local names. windows-1252 reads the Turkish letters of
+// windows-1254, and a "Š" starting a word and a "ž" inside one in
+// windows-1257, as Icelandic ones where Icelandic does not write them
+// ("Iþýk", "Ðiauliai"): each opens as written.
+TEST(DetectedCharsets, EnglishWithAFewTurkishOrBalticNamesReadsInItsOwnPage) {
+    expectEachReadsAsWritten(testsupport::turkishOrBalticNames());
+}
+
+// The same with names of the other local pages (Latvian, Estonian, Croatian,
+// Romanian, Czech, Polish), and with Icelandic names in windows-1252, whose
+// "ð" and "þ" stand where Icelandic writes them: each keeps its page.
+TEST(DetectedCharsets, EnglishWithOtherLocalOrIcelandicNamesKeepsItsPage) {
+    expectEachReadsAsWritten(testsupport::otherLocalOrIcelandicNames());
 }
 
 // The Central European, Baltic and Nordic words that such misreadings

@@ -27,6 +27,7 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
     const auto stray = &TextMess::strayScriptLetters;
     const auto alphabet = &TextMess::lettersOutsideOneAlphabet;
     const auto misread = &TextMess::misreadLatinLetters;
+    const auto rare = &TextMess::rareLettersInNames;
     const auto letters = &TextMess::letters;
     // Plain English around a few words: at most one letter in forty is
     // beyond ASCII.
@@ -135,6 +136,17 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
         {"misread Latin letters", misread, u("São Paulo, Tromsø, Zürich, n° 5") + english, 0},
         // Not in other text: a DOS Cyrillic page's tables, a Greek capital.
         {"misread Latin letters", misread, u("Где ты был ├── Troms° ΑΆλ"), 0},
+
+        // windows-1252's reading of windows-1254's "Işık, İzmir" and of
+        // windows-1257's "Šiauliai" among English: a "þ" inside a word, an
+        // "ð" starting one, and "Ý".
+        {"rare letters in names", rare, u("Iþýk, Ýzmir") + english + english, 2},
+        {"rare letters in names", rare, u("Ðiauliai") + english, 1},
+        {"rare letters in names", rare, u("Işık, Kadıköy, Šiauliai, Tromsø, café") + english, 0},
+        // Where Icelandic writes them: "þ" starting a word, "ð" inside one.
+        {"rare letters in names", rare, u("Þór, Guðrún") + english + english, 0},
+        // Not in text of a language with many letters beyond ASCII.
+        {"rare letters in names", rare, u("Hvar varstu í gærkvöldi? Það var ætlað þér."), 0},
 
         {"letters", letters, u("a1 б! 日本 ケー"), 6},
     };
