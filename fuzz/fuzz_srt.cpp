@@ -187,9 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const double start = double(cues.size() * 997 % 5000) + data[0] / 256.0;
         cues.push_back({start, start + 1.5, cueText});
     }
-    // Without a number or a time line of its own between a cue's last text
-    // line and the next time line, a number there reads as the next cue's
-    // number; those forms are checked only without such lines.
+    // Without numbers or blank lines, a number that ends a cue's text reads
+    // as the next cue's number; that form is checked only without such lines.
     bool numberLast = false;
     for (std::size_t i = 0; i + 1 < cues.size(); ++i)
         numberLast = numberLast || SRTFormat::isCueNumber(expectedCues({cues[i]}, Layout::numbered)
@@ -200,9 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkReadBack(cues, Layout::lfcr);
     checkReadBack(cues, Layout::spaced);
     checkReadBack(cues, Layout::broken);
-    if (!numberLast) {
-        checkReadBack(cues, Layout::blankLines);
-        checkReadBack(cues, Layout::packed);
-    }
+    checkReadBack(cues, Layout::blankLines);
+    if (!numberLast) checkReadBack(cues, Layout::packed);
     return 0;
 }

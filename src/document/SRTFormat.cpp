@@ -192,18 +192,23 @@ bool standsAsTimeLine(const LineSplit& lines, qsizetype lineStart) {
 }
 
 // Where the number line of the time line that starts at `timeLine` starts:
-// the line right above it when that is a number, a number with only blank
-// lines between it and the time line, or any line without an arrow with a
-// blank line or the start of the text right above it. Another time line
-// and a text line under text are no number: none.
+// the line right above it when that is a number, a number between blank
+// lines (or first) with only blank lines between it and the time line, or
+// any line without an arrow with a blank line or the start of the text
+// right above it. Another time line and a text line under text are no
+// number: none.
 std::optional<qsizetype> numberLineAbove(const LineSplit& lines, qsizetype timeLine) {
     auto above = lines.lineBefore(timeLine);
     if (!above) return std::nullopt;
     QStringView line = lines.line(*above);
     if (isBlankLine(line)) {
+        // A number between blank lines; one under text ("Count:", "2") is
+        // the last text line of the cue before.
         while (above && isBlankLine(lines.line(*above))) above = lines.lineBefore(above->first);
-        return above && SRTFormat::isCueNumber(lines.line(*above)) ? std::optional(above->first)
-                                                                   : std::nullopt;
+        if (!above || !SRTFormat::isCueNumber(lines.line(*above))) return std::nullopt;
+        const auto higher = lines.lineBefore(above->first);
+        return !higher || isBlankLine(lines.line(*higher)) ? std::optional(above->first)
+                                                           : std::nullopt;
     }
     if (SRTFormat::isCueNumber(line)) return above->first;
     const auto higher = lines.lineBefore(above->first);
@@ -274,7 +279,7 @@ std::optional<std::vector<QStringList>> SRTFormat::findCues(QStringView text) {
         qsizetype number = i - 1;
         if (i > 0 && isBlankLine(lines[i - 1])) {
             while (number >= 0 && isBlankLine(lines[number])) --number;
-            if (number >= 0 && !isCueNumber(lines[number])) number = i;
+            if (number >= 0 && (!isCueNumber(lines[number]) || !blank(number - 1))) number = i;
         } else if (i > 0 && !isCueNumber(lines[i - 1]) &&
                    (isTime[std::size_t(i - 1)] || !blank(i - 2))) {
             number = i;

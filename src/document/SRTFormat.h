@@ -34,8 +34,8 @@ class SRTFormat {
     // each end one line. The line right
     // above a time line is the cue's number when it is a number, or when a
     // blank line or the start of the file stands right above it; a number
-    // with only blank lines between it and the time line is the cue's number
-    // too. Otherwise the cue
+    // between blank lines, with only blank lines between it and the time
+    // line, is the cue's number too. Otherwise the cue
     // has none (another time line or a text line under text) and its block
     // begins with an empty number line. A cue runs up to
     // the next cue's first line; a number alone at the end of the file, under
