@@ -64,7 +64,7 @@ bool isBlankOrMark(QChar c) {
 // and a time below 0 is 0. No value when the side holds no time.
 std::optional<double> cueTime(QStringView side) {
     qsizetype i = 0;
-    while (i < side.size() && (isBlankOrMark(side[i]))) ++i;
+    while (i < side.size() && isBlankOrMark(side[i])) ++i;
     const bool negative = i < side.size() && side[i] == u'-';
     if (i < side.size() && (side[i] == u'-' || side[i] == u'+')) ++i;
     QString text;
