@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "document/SCSubtitle.h"
+#include "document/SRTFormat.h"
 #include "platform/LogSink.h"
 
 namespace {
@@ -86,6 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto first = loaded(input, type, QStringLiteral("UTF8"));
     if (!first) return 0;
+    // As a user edits an SRT document: a line of the input typed under a
+    // text line (short of a time line's full shape, it stays text), and a
+    // line whose text is taken away; a save keeps both in their cues.
+    if (type == subtitleTypes::srt) {
+        const auto& lines = first->subtitleLinesArray();
+        const QString typed = SRTFormat::linesOfFileText(fuzzsupport::textOf(data, size)).value(0);
+        if (!lines.isEmpty() && !SRTFormat::isTimeLine(typed, false))
+            lines.first()->setUnformattedTextSRT(QStringLiteral("Departures:\n") + typed);
+        if (lines.size() > 1) lines.last()->setUnformattedTextSRT(QString());
+    }
 
     for (subtitleTypes exportType : {subtitleTypes::srt, subtitleTypes::ass}) {
         first->setCurrentExportFileType(exportType);

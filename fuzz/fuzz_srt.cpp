@@ -1,53 +1,141 @@
 // SubRip reading and writing as values: cut, cues, times, texts; the cues
-// written reread to the same cues, with the same times and texts, in the
-// numbered form the writer makes and in the forms of tools that write no
-// numbers, with or without blank lines, times below an hour without hours,
-// and a number cut short at the end.
+// written reread to the cues the reading rules make of them, with their
+// times and texts, in the numbered form the writer makes, in the forms of
+// tools that write no numbers (with or without blank lines, times below an
+// hour without hours, a number cut short at the end), with LF CR line ends,
+// with a blank line between each number and its time line, and with time
+// lines as broken tools write them (signs, a missing side). A text line of the
+// full shape of a time line begins a cue of its own; every other text line,
+// an arrow in it or not, stays in its cue; a cue without text stays.
+#include <QRegularExpression>
+
 #include "FuzzSupport.h"
 #include "common/TimeTexts.h"
 #include "document/SRTFormat.h"
 
 namespace {
 
-// A time line as a tool may write it: without hours below an hour.
-QString timeLine(const SrtCue& cue, bool withoutHours) {
-    auto time = [withoutHours](double t) {
+enum class Layout { numbered, lfcr, spaced, blankLines, packed, broken };
+
+// The full shape of a time line, told apart from the reader's own test:
+// hours, minutes, seconds and a fraction on both sides of the arrow.
+bool hasFullShape(const QString& line) {
+    static const QRegularExpression shape(QStringLiteral(
+        "^[\\t\\p{Zs}\\x{FEFF}]*[-+]?[0-9]+:[0-9]+:[0-9]+[,.][0-9]+[\\t\\p{Zs}]*-->"
+        "[\\t\\p{Zs}\\x{FEFF}]*[-+]?[0-9]+:[0-9]+:[0-9]+[,.][0-9]+([\\t\\p{Zs}].*)?$"));
+    return shape.match(line).hasMatch();
+}
+
+// A time line as a tool may write it: without hours below an hour (only
+// where a time line stands: after a blank line), or broken in one of the
+// ways `brokenTimes` reads back.
+QString timeLine(const SrtCue& cue, Layout layout, int breakage) {
+    auto time = [layout](double t) {
         const QString text = srtTimeStringFromDoubleTime(t);
-        return withoutHours && t < 3600 ? text.mid(3) : text;
+        return layout == Layout::blankLines && t < 3600 ? text.mid(3) : text;
     };
+    if (layout == Layout::broken) {
+        switch (breakage) {
+            case 1:
+                return u'-' + time(cue.start) + QLatin1String(" --> ") + time(cue.end);
+            case 2:
+                return time(cue.start) + QLatin1String(" -->");
+            case 3:
+                return QLatin1String("             --> ") + time(cue.end);
+            case 4:
+                return QLatin1String("00:-7:-27,-802 --> ") + time(cue.end);
+            case 5:
+                return QLatin1String("-->");
+        }
+    }
     return time(cue.start) + QLatin1String(" --> ") + time(cue.end);
 }
 
-enum class Layout { numbered, blankLines, packed };
+// The times a broken time line reads as: below 0 is 0, a missing side takes
+// the other, and with neither both are 0.
+std::pair<double, double> brokenTimes(const SrtCue& cue, int breakage) {
+    switch (breakage) {
+        case 1:
+        case 4:
+            return {0.0, cue.end};
+        case 2:
+            return {cue.start, cue.start};
+        case 3:
+            return {cue.end, cue.end};
+        case 5:
+            return {0.0, 0.0};
+    }
+    return {cue.start, cue.end};
+}
+
+int breakageOf(std::size_t i) {
+    return int(i * 7 % 6);
+}
 
 QString written(const std::vector<SrtCue>& cues, Layout layout) {
     if (layout == Layout::numbered) return SRTFormat::documentText(cues);
+    // LF CR line ends read as LF.
+    if (layout == Layout::lfcr)
+        return SRTFormat::documentText(cues).replace(u'\n', QStringLiteral("\n\r"));
     QString text;
-    for (const SrtCue& cue : cues) {
-        text += timeLine(cue, layout == Layout::blankLines) + u'\n';
-        text += SRTFormat::dialogueString(*cue.text) + u'\n';
-        if (layout == Layout::blankLines) text += u'\n';
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        // A blank line between a number and its time line in the spaced form.
+        if (layout == Layout::broken || layout == Layout::spaced)
+            text += QString::number(i + 1) +
+                    (layout == Layout::spaced ? QStringLiteral("\n \n") : QStringLiteral("\n"));
+        text += timeLine(cues[i], layout, breakageOf(i)) + u'\n';
+        text += SRTFormat::dialogueString(cues[i].text.value_or(QString())) + u'\n';
+        if (layout != Layout::packed) text += u'\n';
     }
     // A cue cut short after its number, as the end of a file left unfinished.
     if (layout == Layout::blankLines) text += QString::number(cues.size() + 1) + u'\n';
     return text;
 }
 
-// Every cue written reads back as one cue, with its times and its text as
-// written, and nothing else reads as a cue.
+// The cues a written file holds under the reading rules: each cue's text as
+// written, cut where a line has the full shape of a time line, which begins
+// a cue of its own and takes a number right above it as its number.
+std::vector<SrtCue> expectedCues(const std::vector<SrtCue>& cues, Layout layout) {
+    std::vector<SrtCue> expected;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+        const auto [start, end] = layout == Layout::broken ? brokenTimes(cues[i], breakageOf(i))
+                                                           : std::pair{cues[i].start, cues[i].end};
+        SrtCue cue{start, end, std::nullopt};
+        QStringList lines;
+        const QString text = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
+        for (const QString& line : text.isEmpty() ? QStringList() : text.split(u'\n')) {
+            if (!hasFullShape(line)) {
+                lines.append(line);
+                continue;
+            }
+            if (!lines.isEmpty() && SRTFormat::isCueNumber(lines.last())) lines.removeLast();
+            if (!lines.isEmpty()) cue.text = lines.join(u'\n');
+            expected.push_back(cue);
+            cue = *SRTFormat::readCue({QString(), line});
+            lines.clear();
+        }
+        if (!lines.isEmpty()) cue.text = lines.join(u'\n');
+        expected.push_back(cue);
+    }
+    return expected;
+}
+
+// Every cue written reads back as the rules say, with its times and its
+// text, and nothing else reads as a cue.
 void checkReadBack(const std::vector<SrtCue>& cues, Layout layout) {
     if (cues.empty()) return;
     const QString text = written(cues, layout);
+    const std::vector<SrtCue> expected = expectedCues(cues, layout);
     const auto again = SRTFormat::findCues(text);
-    if (!again || again->size() != cues.size())
+    if (!again || again->size() != expected.size())
         fuzzsupport::fail("written cues are lost or split on rereading");
-    for (std::size_t i = 0; i < cues.size(); ++i) {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto back = SRTFormat::readCue((*again)[i]);
-        if (!back || back->text != SRTFormat::dialogueString(*cues[i].text))
+        if (!back || back->text != expected[i].text)
             fuzzsupport::fail("a written cue reads back with another text");
         if (srtTimeStringFromDoubleTime(back->start) !=
-                srtTimeStringFromDoubleTime(cues[i].start) ||
-            srtTimeStringFromDoubleTime(back->end) != srtTimeStringFromDoubleTime(cues[i].end))
+                srtTimeStringFromDoubleTime(expected[i].start) ||
+            srtTimeStringFromDoubleTime(back->end) != srtTimeStringFromDoubleTime(expected[i].end))
             fuzzsupport::fail("a written cue reads back with other times");
     }
 }
@@ -66,43 +154,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (std::size_t i = 0; i < blocks->size(); ++i)
             if (SRTFormat::cueLines(text, (*spans)[i]) != (*blocks)[i])
                 fuzzsupport::fail("a cue's lines cut from the text differ");
-        // No text line of a cue read is a time line, an arrow in it or not,
-        // and writing keeps each line whole.
+        // Every cue found reads, and what is written of it reads back.
         std::vector<SrtCue> cues;
         for (const QStringList& block : *blocks) {
             (void)SRTFormat::timeTextsOfBlock(block);
-            if (auto cue = SRTFormat::readCue(block); cue && cue->text) cues.push_back(*cue);
+            const auto cue = SRTFormat::readCue(block);
+            if (!cue) fuzzsupport::fail("a cue found does not read");
+            if (cue->start < 0 || cue->end < 0) fuzzsupport::fail("a cue reads before 0");
+            cues.push_back(*cue);
         }
         checkReadBack(cues, Layout::numbered);
     }
 
-    // The file's lines as the texts of new cues of one or two lines, except
-    // the lines that are time lines themselves: "1 --> 2 is the plan" stays
-    // in its cue whichever way the cues are written. Without blank lines
-    // between the cues, a last text line that is a number reads as the
-    // next cue's number, so that form is checked only without such lines.
+    // The file's lines as the texts of new cues of one or two lines, with
+    // fixed texts that hold arrows, times short of the full shape, a line of
+    // the full shape, and none.
     std::vector<SrtCue> cues;
     for (const char* fixed :
-         {"1 --> 2 is the plan", "The steps:\n2 --> 3", "- 10 --> 20\n3-->4", "12\n#2", "-->"})
+         {"1 --> 2 is the plan", "The steps:\n2 --> 3", "- 10 --> 20\n3-->4", "12\n#2", "-->",
+          "Departures:\n10:30 --> 11:45 Paris", "5\n1 --> 2 is the plan", "",
+          "A\n7\n00:00:01,000 --> 00:00:02,000\nB", "00:00:03,000 --> 00:00:04,500 X1:1"})
         cues.push_back({double(cues.size()), cues.size() + 0.5, QString::fromUtf8(fixed)});
     for (qsizetype i = 0; i < lines.size() && cues.size() < 32; ++i) {
-        // A bare number before an arrow is no time.
-        const qsizetype arrow = lines[i].indexOf(QLatin1String("-->"));
-        if (SRTFormat::isTimeLine(lines[i]) && !lines[i].left(arrow).contains(u':'))
-            fuzzsupport::fail("a line without a time before its arrow is a time line");
-        if (SRTFormat::isTimeLine(lines[i])) continue;
+        // Under text only a line of the full shape is a time line; where a
+        // time line stands, every line with an arrow is.
+        if (SRTFormat::isTimeLine(lines[i], false) != hasFullShape(lines[i]))
+            fuzzsupport::fail("a line under text is taken by another shape than a time line's");
+        if (SRTFormat::isTimeLine(lines[i], true) != lines[i].contains(QLatin1String("-->")))
+            fuzzsupport::fail("a line where a time line stands is taken by more than its arrow");
         QString cueText = lines[i];
-        if (data[std::size_t(i) % size] % 2 && i + 1 < lines.size() &&
-            !SRTFormat::isTimeLine(lines[i + 1]))
-            cueText += u'\n' + lines[++i];
+        if (data[std::size_t(i) % size] % 2 && i + 1 < lines.size()) cueText += u'\n' + lines[++i];
         const double start = double(cues.size() * 997 % 5000) + data[0] / 256.0;
         cues.push_back({start, start + 1.5, cueText});
     }
+    // Without numbers or blank lines, a number that ends a cue's text reads
+    // as the next cue's number; that form is checked only without such lines.
     bool numberLast = false;
     for (std::size_t i = 0; i + 1 < cues.size(); ++i)
-        numberLast = numberLast || SRTFormat::isCueNumber(
-                                       SRTFormat::dialogueString(*cues[i].text).section(u'\n', -1));
+        numberLast = numberLast || SRTFormat::isCueNumber(expectedCues({cues[i]}, Layout::numbered)
+                                                              .back()
+                                                              .text.value_or(QString())
+                                                              .section(u'\n', -1));
     checkReadBack(cues, Layout::numbered);
+    checkReadBack(cues, Layout::lfcr);
+    checkReadBack(cues, Layout::spaced);
+    checkReadBack(cues, Layout::broken);
     checkReadBack(cues, Layout::blankLines);
     if (!numberLast) checkReadBack(cues, Layout::packed);
     return 0;

@@ -306,6 +306,11 @@ void SCSubtitleLine::takeCue(const SrtCue& cue, bool withTimes) {
         afterDialogRebuilt();
     } else {
         setText(QString());
+        // A cue without text is kept as a line (a placeholder yet to be
+        // written), so a line made for a read gets the empty dialog of a new
+        // line; one that has a dialog keeps it.
+        if (!masterText_.formattedText())
+            masterText_ = SSSubtitleDialog(QString(), subtitleTypes::srt);
         textTableRowHeight_ = 19.0;
     }
     takeSnapshot();
@@ -367,7 +372,10 @@ resultTypes SCSubtitleLine::intitializeTextOnlyWithFormatString(const QString& f
 }
 
 bool SCSubtitleLine::isKeptAfterRead(resultTypes parseResult) const {
-    return parseResult == resultTypes::ok && !masterText_.originalText().isEmpty();
+    // An SRT cue is kept without text too: a timed cue yet to be written
+    // loads, exports and reads back in its place.
+    return parseResult == resultTypes::ok &&
+           (inputSubType_ == subtitleTypes::srt || !masterText_.originalText().isEmpty());
 }
 
 // --- Resets and copy ---------------------------------------------------------

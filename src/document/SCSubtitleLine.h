@@ -180,7 +180,8 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     resultTypes initializeFromImageSubImportedDictiary(const QVariantMap& dictionary);
 
     // One rule for the load and the re-read: a parsed line is kept when its
-    // parse succeeded and it has a dialog text; everything else is dropped.
+    // parse succeeded and it is an SRT cue or has a dialog text; everything
+    // else is dropped.
     bool isKeptAfterRead(resultTypes parseResult) const;
 
     void resetTimesToOriginal();

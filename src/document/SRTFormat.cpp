@@ -14,55 +14,27 @@ bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-QString keepTimeCharacters(const QString& text, bool withPoint) {
+QString keepTimeCharacters(const QString& text) {
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text)
-        if ((c >= u'0' && c <= u'9') || c == u':' || c == u',' || (withPoint && c == u'.'))
-            kept.append(c);
+        if ((c >= u'0' && c <= u'9') || c == u':' || c == u',') kept.append(c);
     return kept;
 }
 
-std::optional<std::pair<QString, QString>> timeTexts(const QStringList& block, bool withPoint) {
+std::optional<std::pair<QString, QString>> timeTexts(const QStringList& block) {
     if (block.size() < 2) return std::nullopt;
     const QStringList parts = block[1].split(QStringLiteral(" --> "));
     if (parts.size() != 2) return std::nullopt;
     // Blanks anywhere in a time are filtered out with every other stray
     // character, but a position suffix ("X1:100 X2:200") starts the end of
     // the time: its digits would otherwise be read as milliseconds.
-    auto timeText = [withPoint](const QString& part) {
+    auto timeText = [](const QString& part) {
         qsizetype end = 0;
         while (end < part.size() && !isAsciiLetter(part[end])) ++end;
-        return keepTimeCharacters(part.left(end), withPoint);
+        return keepTimeCharacters(part.left(end));
     };
     return std::make_pair(timeText(parts[0]), timeText(parts[1]));
-}
-
-// A cue time: "," or "." before the milliseconds (older tools write a
-// point), or whole seconds without any; minutes and seconds alone when it
-// has no hours (some tools leave them out below an hour).
-std::optional<double> cueTime(QString text) {
-    const QStringView clock(text);
-    qsizetype colons = 0, end = 0;
-    for (; end < clock.size() && clock[end] != u',' && clock[end] != u'.'; ++end)
-        colons += clock[end] == u':';
-    if (end == clock.size()) text += QLatin1String(",000");
-    if (colons == 1) text.prepend(QLatin1String("00:"));
-    return doubleTimeFromStringTime(text);
-}
-
-// Calls `line(start, length)` for every piece of the text between line
-// breaks that is not empty, in order.
-template <typename Line>
-void forEachLine(QStringView text, const Line& line) {
-    const char16_t* data = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && !isLineBreak(data[i])) continue;
-        if (i > start) line(start, i - start);
-        start = i + 1;
-    }
 }
 
 // `textlines::isBlank`, without a look-up for the ASCII letters and digits
@@ -85,8 +57,72 @@ bool isBlankOrMark(QChar c) {
     return isBlank(c) || c == QChar(0xFEFF);
 }
 
+// A cue time: "," or "." before the milliseconds (older tools write a
+// point), or whole seconds without any; minutes and seconds alone when it
+// has no hours (some tools leave them out below an hour). A sign before the
+// time or in a field counts, as resync tools write times shifted below 0,
+// and a time below 0 is 0. No value when the side holds no time.
+std::optional<double> cueTime(QStringView side) {
+    qsizetype i = 0;
+    while (i < side.size() && isBlankOrMark(side[i])) ++i;
+    const bool negative = i < side.size() && side[i] == u'-';
+    if (i < side.size() && (side[i] == u'-' || side[i] == u'+')) ++i;
+    QString text;
+    text.reserve(side.size() - i);
+    bool digits = false;
+    for (QChar c : side.mid(i)) {
+        digits = digits || (c >= u'0' && c <= u'9');
+        if ((c >= u'0' && c <= u'9') || c == u':' || c == u',' || c == u'.' || c == u'-')
+            text.append(c);
+    }
+    if (!digits) return std::nullopt;
+    qsizetype colons = 0, end = 0;
+    for (; end < text.size() && text[end] != u',' && text[end] != u'.'; ++end)
+        colons += text[end] == u':';
+    if (end == text.size()) text += QLatin1String(",000");
+    if (colons == 1) text.prepend(QLatin1String("00:"));
+    const auto time = doubleTimeFromStringTime(text);
+    if (!time) return std::nullopt;
+    const double seconds = negative ? -*time : *time;
+    return seconds > 0 ? seconds : 0.0;
+}
+
+// The two sides of a time line: before its first arrow, and after it up to
+// a position suffix ("X1:100 X2:200"), whose digits would otherwise be read
+// as milliseconds, or a second arrow.
+std::pair<QStringView, QStringView> timeSides(QStringView line, qsizetype arrow) {
+    const QStringView after = line.mid(arrow + 3);
+    qsizetype end = 0;
+    while (end < after.size() && !isAsciiLetter(after[end]) &&
+           !after.mid(end).startsWith(QLatin1String("-->")))
+        ++end;
+    return {line.left(arrow), after.left(end)};
+}
+
+// Calls `line(start, length)` for every piece of the text between line
+// breaks that is not empty, in order.
+template <typename Line>
+void forEachLine(QStringView text, const Line& line) {
+    const char16_t* data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && !isLineBreak(data[i])) continue;
+        if (i > start) line(start, i - start);
+        start = i + 1;
+    }
+}
+
+// CR LF or LF CR: two characters that end one line.
+bool isBreakPair(char16_t first, char16_t second) {
+    return (first == u'\r' && second == u'\n') || (first == u'\n' && second == u'\r');
+}
+
 // The lines of a text as they stand in it, blank ones too: CR LF ends one
-// line, every other line-break character one each.
+// line, and so does LF CR (some writers end their lines so, and each pair
+// would otherwise put a blank line under every line, where any line holding
+// an arrow stands as a time line); every other line-break character ends
+// one each.
 struct LineSplit {
     QStringView text;
     const char16_t* data = text.utf16();
@@ -102,7 +138,7 @@ struct LineSplit {
     std::optional<std::pair<qsizetype, qsizetype>> lineBefore(qsizetype next) const {
         if (next <= 0) return std::nullopt;
         qsizetype stop = next - 1;  // the break that ends it
-        if (data[stop] == u'\n' && stop > 0 && data[stop - 1] == u'\r') --stop;
+        if (stop > 0 && isBreakPair(data[stop - 1], data[stop])) --stop;
         return lineEndingAt(stop);
     }
     QStringView line(std::pair<qsizetype, qsizetype> at) const {
@@ -110,55 +146,75 @@ struct LineSplit {
     }
 };
 
-// Whether what stands before a line's first arrow is a time as the cue
-// reader takes it: digit groups with at least one ":" between them and an
-// optional fraction after "," or ".", blanks and one sign aside.
-bool isTimeBeforeArrow(QStringView time) {
+// Whether a line has the full shape of a time line: hours, minutes,
+// seconds and a fraction on both sides of its arrow, a sign before each
+// time and blanks around the arrow aside; after the end time only a blank
+// and what a tool adds there (position suffixes).
+bool hasFullTimeShape(QStringView line) {
     qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < time.size() && isBlankOrMark(time[i])) ++i;
+    const auto skip = [&](auto is) {
+        while (i < line.size() && is(line[i])) ++i;
     };
-    const auto digits = [&] {
-        const qsizetype from = i;
-        while (i < time.size() && time[i] >= u'0' && time[i] <= u'9') ++i;
-        return i > from;
-    };
-    const auto separator = [&](auto is) {
-        skipBlanks();
-        if (i >= time.size() || !is(time[i])) return false;
-        ++i;
-        skipBlanks();
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto time = [&] {
+        skip(isBlankOrMark);
+        if (i < line.size() && (line[i] == u'-' || line[i] == u'+')) ++i;
+        for (int field = 0; field < 4; ++field) {
+            const qsizetype from = i;
+            skip(isDigit);
+            if (i == from) return false;
+            if (field == 3) return true;
+            const QChar separator = i < line.size() ? line[i] : QChar();
+            if (field < 2 ? separator != u':' : separator != u',' && separator != u'.')
+                return false;
+            ++i;
+        }
         return true;
     };
-    // A sign before the time is tolerated, as some tools write times before
-    // 0 with one.
-    skipBlanks();
-    if (i < time.size() && (time[i] == u'-' || time[i] == u'+')) ++i;
-    skipBlanks();
-    if (!digits()) return false;
-    int groups = 1;
-    while (separator([](QChar c) { return c == u':'; })) {
-        if (!digits()) return false;
-        ++groups;
-    }
-    if (groups < 2) return false;  // a bare number is no time
-    if (separator([](QChar c) { return c == u',' || c == u'.'; })) digits();
-    skipBlanks();
-    return i == time.size();
+    if (!time()) return false;
+    skip(isBlank);
+    if (!line.mid(i).startsWith(QLatin1String("-->"))) return false;
+    i += 3;
+    if (!time()) return false;
+    return i == line.size() || isBlank(line[i]);
+}
+
+// Whether a line stands where a time line stands: first in the text, under
+// a blank line, or under a number that is first or under a blank line.
+bool standsAsTimeLine(const LineSplit& lines, qsizetype lineStart) {
+    const auto above = lines.lineBefore(lineStart);
+    if (!above) return true;
+    const QStringView line = lines.line(*above);
+    if (isBlankLine(line)) return true;
+    if (!SRTFormat::isCueNumber(line)) return false;
+    const auto higher = lines.lineBefore(above->first);
+    return !higher || isBlankLine(lines.line(*higher));
 }
 
 // Where the number line of the time line that starts at `timeLine` starts:
-// the line right above it when that is a number, or any line with a blank
-// line or the start of the text right above it. A blank line, another time
-// line and a text line under text are no number: none.
+// the line right above it when that is a number, a number between blank
+// lines (or first) with only blank lines between it and the time line, or
+// any line without an arrow with a blank line or the start of the text
+// right above it. Another time line and a text line under text are no
+// number: none.
 std::optional<qsizetype> numberLineAbove(const LineSplit& lines, qsizetype timeLine) {
-    const auto above = lines.lineBefore(timeLine);
+    auto above = lines.lineBefore(timeLine);
     if (!above) return std::nullopt;
-    const QStringView line = lines.line(*above);
+    QStringView line = lines.line(*above);
+    if (isBlankLine(line)) {
+        // A number between blank lines; one under text ("Count:", "2") is
+        // the last text line of the cue before.
+        while (above && isBlankLine(lines.line(*above))) above = lines.lineBefore(above->first);
+        if (!above || !SRTFormat::isCueNumber(lines.line(*above))) return std::nullopt;
+        const auto higher = lines.lineBefore(above->first);
+        return !higher || isBlankLine(lines.line(*higher)) ? std::optional(above->first)
+                                                           : std::nullopt;
+    }
     if (SRTFormat::isCueNumber(line)) return above->first;
-    if (isBlankLine(line) || SRTFormat::isTimeLine(line)) return std::nullopt;
     const auto higher = lines.lineBefore(above->first);
     if (higher && !isBlankLine(lines.line(*higher))) return std::nullopt;
+    // A line with an arrow where a time line stands is one.
+    if (line.contains(QLatin1String("-->"))) return std::nullopt;
     return above->first;
 }
 
@@ -178,9 +234,8 @@ qsizetype endOfLastCue(const LineSplit& lines) {
 
 }  // namespace
 
-bool SRTFormat::isTimeLine(QStringView line) {
-    const qsizetype arrow = line.indexOf(QLatin1String("-->"));
-    return arrow >= 0 && isTimeBeforeArrow(line.left(arrow));
+bool SRTFormat::isTimeLine(QStringView line, bool whereATimeLineStands) {
+    return whereATimeLineStands ? line.contains(QLatin1String("-->")) : hasFullTimeShape(line);
 }
 
 bool SRTFormat::isCueNumber(QStringView line) {
@@ -209,18 +264,27 @@ std::optional<std::vector<QStringList>> SRTFormat::findCues(QStringView text) {
         qsizetype end = at;
         while (end < text.size() && !isLineBreak(text[end])) ++end;
         lines.append(text.mid(at, end - at).toString());
-        if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
-            text[end + 1] == u'\n')
+        if (end + 1 < text.size() && isBreakPair(text[end].unicode(), text[end + 1].unicode()))
             ++end;
         at = end + 1;
     }
+    const auto blank = [&lines](qsizetype i) { return i < 0 || isBlankLine(lines[i]); };
+    std::vector<bool> isTime(std::size_t(lines.size()));
     std::vector<qsizetype> timeLines, firstLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!isTimeLine(lines[i])) continue;
+        const bool stands = blank(i - 1) || (isCueNumber(lines[i - 1]) && blank(i - 2));
+        isTime[std::size_t(i)] = isTimeLine(lines[i], stands);
+        if (!isTime[std::size_t(i)]) continue;
         timeLines.push_back(i);
-        const bool numbered = i > 0 && !isBlankLine(lines[i - 1]) && !isTimeLine(lines[i - 1]) &&
-                              (isCueNumber(lines[i - 1]) || i == 1 || isBlankLine(lines[i - 2]));
-        firstLines.push_back(numbered ? i - 1 : i);
+        qsizetype number = i - 1;
+        if (i > 0 && isBlankLine(lines[i - 1])) {
+            while (number >= 0 && isBlankLine(lines[number])) --number;
+            if (number >= 0 && (!isCueNumber(lines[number]) || !blank(number - 1))) number = i;
+        } else if (i > 0 && !isCueNumber(lines[i - 1]) &&
+                   (isTime[std::size_t(i - 1)] || !blank(i - 2))) {
+            number = i;
+        }
+        firstLines.push_back(number >= 0 ? number : i);
     }
     if (timeLines.empty()) return std::nullopt;
 
@@ -232,10 +296,12 @@ std::optional<std::vector<QStringList>> SRTFormat::findCues(QStringView text) {
     std::vector<QStringList> cues;
     cues.reserve(timeLines.size());
     for (std::size_t i = 0; i < timeLines.size(); ++i) {
-        QStringList cue;
-        if (firstLines[i] == timeLines[i]) cue.append(QString());
+        // The number line, then the time line and the text lines; blank
+        // lines between a number and its time line are left out.
+        const QString number = firstLines[i] == timeLines[i] ? QString() : lines[firstLines[i]];
+        QStringList cue{number};
         const qsizetype end = i + 1 < timeLines.size() ? firstLines[i + 1] : endOfText;
-        for (qsizetype l = firstLines[i]; l < end; ++l)
+        for (qsizetype l = timeLines[i]; l < end; ++l)
             if (!lines[l].isEmpty()) cue.append(lines[l]);
         cues.push_back(cue);
     }
@@ -255,23 +321,31 @@ std::optional<std::vector<SRTFormat::CueSpan>> SRTFormat::findCueSpans(QStringVi
         while (timeLine > 0 && !isLineBreak(lines.data[timeLine - 1])) --timeLine;
         qsizetype end = at + arrow.size();
         while (end < n && !isLineBreak(lines.data[end])) ++end;
-        const QStringView beforeArrow = text.mid(timeLine, at - timeLine);
+        const QStringView line = text.mid(timeLine, end - timeLine);
         at = text.indexOf(arrow, end);
-        if (!isTimeBeforeArrow(beforeArrow)) continue;
+        if (!isTimeLine(line, standsAsTimeLine(lines, timeLine))) continue;
         const auto numberLine = numberLineAbove(lines, timeLine);
         const qsizetype first = numberLine.value_or(timeLine);
         if (!cues.empty()) cues.back().end = first;
-        cues.push_back({first, n, bool(numberLine)});
+        cues.push_back({first, timeLine, n, bool(numberLine)});
     }
     if (cues.empty()) return std::nullopt;
-    cues.back().end = std::max(cues.back().start, endOfLastCue(lines));
+    cues.back().end = std::max(cues.back().time, endOfLastCue(lines));
     return cues;
 }
 
 QStringList SRTFormat::cueLines(QStringView text, CueSpan cue) {
-    const QStringView part = text.mid(cue.start, cue.end - cue.start);
     QStringList lines;
-    if (!cue.numbered) lines.append(QString());
+    if (cue.numbered) {
+        // The number line alone: blank lines may stand between it and the
+        // time line.
+        qsizetype end = cue.start;
+        while (end < cue.time && !isLineBreak(text[end])) ++end;
+        lines.append(text.mid(cue.start, end - cue.start).toString());
+    } else {
+        lines.append(QString());
+    }
+    const QStringView part = text.mid(cue.time, cue.end - cue.time);
     forEachLine(part, [&](qsizetype start, qsizetype length) {
         lines.append(part.mid(start, length).toString());
     });
@@ -279,7 +353,7 @@ QStringList SRTFormat::cueLines(QStringView text, CueSpan cue) {
 }
 
 std::optional<std::pair<QString, QString>> SRTFormat::timeTextsOfBlock(const QStringList& block) {
-    return timeTexts(block, false);
+    return timeTexts(block);
 }
 
 QString SRTFormat::textOfBlock(const QStringList& block) {
@@ -297,8 +371,8 @@ QString SRTFormat::dialogueString(const QString& plainTextSRT) {
         kept += piece;
         kept += u'\n';
     }
-    // A text of blank lines only keeps them: without any, its cue would have
-    // no text, and a cue without text is dropped when the file is read again.
+    // A text of blank lines only keeps them: without any, its cue would read
+    // back without text.
     if (joined.isEmpty()) joined = blanks;
     qsizetype begin = 0, end = joined.size();
     while (begin < end && isLineBreak(joined[begin])) ++begin;
@@ -307,11 +381,13 @@ QString SRTFormat::dialogueString(const QString& plainTextSRT) {
 }
 
 std::optional<SrtCue> SRTFormat::readCue(const QStringList& block) {
-    const auto times = timeTexts(block, true);
-    const auto start = times ? cueTime(times->first) : std::nullopt;
-    const auto end = times ? cueTime(times->second) : std::nullopt;
-    if (!start || !end) return std::nullopt;
-    SrtCue cue{*start, *end, std::nullopt};
+    const qsizetype arrow = block.size() < 2 ? -1 : block[1].indexOf(QLatin1String("-->"));
+    if (arrow < 0) return std::nullopt;
+    const auto [startSide, endSide] = timeSides(block[1], arrow);
+    const auto start = cueTime(startSide), end = cueTime(endSide);
+    // A missing or unreadable time takes the other one, so that the cue
+    // stays, in place, for the user to time; with neither, it is at 0.
+    SrtCue cue{start.value_or(end.value_or(0.0)), end.value_or(start.value_or(0.0)), std::nullopt};
     if (block.size() > 2) cue.text = textOfBlock(block);
     return cue;
 }

@@ -17,22 +17,27 @@ class SRTFormat {
     // blanks stays. The ASS reader starts from the same list.
     static QStringList linesOfFileText(const QString& text);
 
-    // Whether a line is a time line: what stands before its first "-->" is
-    // a time as the cue reader takes it, digit groups with at least one ":"
-    // between them and an optional fraction after "," or ".", blanks and one
-    // sign aside. Any other line holding an arrow ("EXIT --> THIS WAY",
-    // "1 --> 2 is the plan") is a text line of its cue.
-    static bool isTimeLine(QStringView line);
+    // Whether a line is a time line. Where a time line stands (first in the
+    // file, under a blank line, or under a number that is first or under a
+    // blank line) any line holding "-->" is one, whatever its fields hold: a
+    // broken time line still begins its cue. Anywhere else (under a time
+    // line or a text line) only a line of the full shape is one: hours,
+    // minutes, seconds and a fraction on both sides of the arrow, so
+    // "10:30 --> 11:45 Paris" and "1 --> 2 is the plan" in a text stay text.
+    static bool isTimeLine(QStringView line, bool whereATimeLineStands);
 
     // Whether a line is a cue number: ASCII digits, blanks aside.
     static bool isCueNumber(QStringView line);
 
     // The cues of a decoded file, each as its lines: its number line, its
-    // time line and its text lines, blank lines left out. The line right
+    // time line and its text lines, blank lines left out; CR LF and LF CR
+    // each end one line. The line right
     // above a time line is the cue's number when it is a number, or when a
-    // blank line or the start of the file stands right above it; otherwise
-    // the cue has none (a blank line, another time line or a text line under
-    // text) and its block begins with an empty number line. A cue runs up to
+    // blank line or the start of the file stands right above it; a number
+    // between blank lines, with only blank lines between it and the time
+    // line, is the cue's number too. Otherwise the cue
+    // has none (another time line or a text line under text) and its block
+    // begins with an empty number line. A cue runs up to
     // the next cue's first line; a number alone at the end of the file, under
     // a blank line, is a cue cut short, not text. No value when the file has
     // no time line.
@@ -43,9 +48,10 @@ class SRTFormat {
     // large file are made by the threads that parse them, not all first by
     // one thread. A cue is the characters from the start of its first line
     // (its number line, or its time line when it has none) up to the start of
-    // the next cue's.
+    // the next cue's; `time` is where its time line starts.
     struct CueSpan {
         qsizetype start = 0;
+        qsizetype time = 0;
         qsizetype end = 0;
         bool numbered = true;
     };
@@ -67,10 +73,12 @@ class SRTFormat {
     // both ends.
     static QString dialogueString(const QString& plainTextSRT);
 
-    // A cue block's times and text; no value when its time line does not
-    // split or a time does not read. Unlike `timeTextsOfBlock` the times keep
-    // a point before the milliseconds, read like a comma, and a time without
-    // milliseconds reads as whole seconds.
+    // A cue block's times and text; no value only when the block has no time
+    // line holding "-->". The line splits at its first arrow. Unlike
+    // `timeTextsOfBlock` the times keep a point before the milliseconds, read
+    // like a comma, a time without milliseconds reads as whole seconds, and
+    // signs count: a time below 0 reads as 0. A missing or unreadable time
+    // takes the cue's other time, and with neither both are 0.
     static std::optional<SrtCue> readCue(const QStringList& block);
 
     // One cue as written: its number, its time line, its text in written

@@ -24,32 +24,45 @@ TEST(ParallelLineParse, KeepsFileOrderAndLeavesOutDroppedItems) {
     }
 }
 
-TEST(ParallelLineParse, ALargeFileLoadsInOrderWithItsBadCuesDropped) {
+// Every hundredth record of a file large enough for several threads is odd:
+// an SRT cue with a broken end keeps its place with its start as its end; an
+// ASS comment is no line. The lines keep their file order and their places.
+TEST(ParallelLineParse, ALargeFileLoadsInOrderWithItsOddRecordsInPlace) {
     QTemporaryDir folder;
-    const QString path = folder.filePath("large.srt");
-    QByteArray text;
     const int cues = 3000;
+    const auto odd = [](int i) { return i % 100 == 50; };
+    QByteArray srt, ass =
+                        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                        "MarginV, Effect, Text\n";
     for (int i = 0; i < cues; ++i) {
-        text += QByteArray::number(i + 1) + '\n';
-        text += i % 100 == 50 ? "00:00:01,000 --> never\n" : "00:00:01,000 --> 00:00:02,000\n";
-        text += "cue " + QByteArray::number(i) + "\n\n";
+        srt += QByteArray::number(i + 1) + '\n';
+        srt += odd(i) ? "00:00:01,000 --> never\n" : "00:00:01,000 --> 00:00:02,000\n";
+        srt += "cue " + QByteArray::number(i) + "\n\n";
+        ass += odd(i) ? "Comment" : "Dialogue";
+        ass += ": 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,cue " + QByteArray::number(i) + '\n';
     }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    file.close();
+    for (const auto& [name, bytes, type] : {std::tuple{"large.srt", srt, subtitleTypes::srt},
+                                            {"large.ass", ass, subtitleTypes::ass}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
 
-    auto subtitle = SCSubtitle::create();
-    ASSERT_EQ(documenttest::load(subtitle, QUrl::fromLocalFile(path), subtitleTypes::srt),
-              resultTypes::ok);
-    const auto lines = subtitle->subtitleLinesArray();
-    ASSERT_EQ(lines.size(), cues - cues / 100);
-    int cue = 0;
-    for (const auto& line : lines) {
-        if (cue % 100 == 50) ++cue;
-        EXPECT_EQ(line->unformattedTextSRT(), QString("cue %1").arg(cue));
-        EXPECT_EQ(line->originalIndex(), cue);
-        ++cue;
+        auto subtitle = SCSubtitle::create();
+        ASSERT_EQ(documenttest::load(subtitle, QUrl::fromLocalFile(path), type), resultTypes::ok);
+        const auto lines = subtitle->subtitleLinesArray();
+        const bool dropped = type == subtitleTypes::ass;
+        ASSERT_EQ(lines.size(), dropped ? cues - cues / 100 : cues);
+        int cue = 0;
+        for (const auto& line : lines) {
+            if (dropped && odd(cue)) ++cue;
+            EXPECT_EQ(line->unformattedTextSRT(), QString("cue %1").arg(cue));
+            EXPECT_EQ(line->originalIndex(), cue);
+            EXPECT_DOUBLE_EQ(line->userEndTimeDouble(), odd(cue) ? 1.0 : 2.0);
+            ++cue;
+        }
     }
 }
 

@@ -137,14 +137,13 @@ TEST(SCSubtitleLine, ReadsAnSRTBlockAndSnapshotsIt) {
     EXPECT_EQ(line->Style(), "Default");
 }
 
-TEST(SCSubtitleLine, SRTBlocksThatCannotBeReadChangeNoTimeAndAreDropped) {
-    const QStringList blocks[] = {
-        {"1", "00:00:01,000-->00:00:02,000", "No blanks"},
-        {"1", " --> 00:00:02,000", "No start"},
-        {"only an index line"},
-        {},
-    };
-    for (const auto& block : blocks) {
+// A block without a time line cannot be read: nothing changes and it is
+// dropped. A time line however broken gives a line for the user to time: a
+// missing or unreadable time takes the other one, a time below 0 is 0, and
+// neither gives 0; a cue without text is kept too.
+TEST(SCSubtitleLine, SRTBlocksKeepTheirCueWhateverTheirTimeLineHolds) {
+    const QStringList unreadable[] = {{"only an index line"}, {}, {"1", "no arrow", "Text"}};
+    for (const auto& block : unreadable) {
         const auto line = SCSubtitleLine::create();
         line->setUserStartTimeDouble(7.0);
         const resultTypes result = line->initializeFromSRTBlock(block);
@@ -156,11 +155,30 @@ TEST(SCSubtitleLine, SRTBlocksThatCannotBeReadChangeNoTimeAndAreDropped) {
         EXPECT_EQ(SCSubtitleLine::create()->initializeTextOnlyFromSRTBlock(block),
                   resultTypes::error);
     }
-    const auto empty = SCSubtitleLine::create();
+    const std::tuple<QString, double, double> broken[] = {
+        {"00:00:01,000-->00:00:02,000", 1.0, 2.0},
+        {" --> 00:00:02,000", 2.0, 2.0},
+        {"00:00:03,000 -->", 3.0, 3.0},
+        {"00:00:11,000 --> abc", 11.0, 11.0},
+        {"00:-7:-27,-802 --> 00:00:01,000", 0.0, 1.0},
+        {"-00:00:01,000 --> 00:00:04,500", 0.0, 4.5},
+        {"0 --> 1 --> 2", 0.0, 0.0},
+        {"a --> b", 0.0, 0.0},
+    };
+    for (const auto& [timeLine, start, end] : broken) {
+        const auto line = SCSubtitleLine::createForRead();
+        const resultTypes result = line->initializeFromSRTBlock({"1", timeLine, "Text"});
+        EXPECT_EQ(result, resultTypes::ok) << timeLine.toStdString();
+        EXPECT_DOUBLE_EQ(line->userStartTimeDouble(), start) << timeLine.toStdString();
+        EXPECT_DOUBLE_EQ(line->userEndTimeDouble(), end) << timeLine.toStdString();
+        EXPECT_TRUE(line->isKeptAfterRead(result));
+    }
+    const auto empty = SCSubtitleLine::createForRead();
     EXPECT_EQ(empty->initializeFromSRTBlock({"1", "00:00:01,000 --> 00:00:02,000"}),
               resultTypes::ok);
     EXPECT_EQ(empty->textTableRowHeight(), 19.0);
-    EXPECT_FALSE(empty->isKeptAfterRead(resultTypes::ok));
+    EXPECT_EQ(empty->unformattedTextSRT(), "");
+    EXPECT_TRUE(empty->isKeptAfterRead(resultTypes::ok));
 }
 
 TEST(SCSubtitleLine, ReadsASSEvents) {

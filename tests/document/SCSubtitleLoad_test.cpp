@@ -57,20 +57,23 @@ TEST(SCSubtitleLoad, SRTCueEdgeCases) {
          {{0, 1.0, 2.0, "No index one"},
           {1, 3.0, 4.0, "No index two\nand its second line"},
           {2, 5.0, 6.0, "No index three"}}},
-        // Cues 1 (no blanks round the arrow) and 3 (no blank after it)
-        // cannot be read.
+        // A time line splits at its arrow, with or without blanks round it.
         {"odd-times.srt",
          {{0, 1.0, 2.0, "Two blanks each side"},
+          {1, 3.0, 4.0, "No blanks"},
           {2, 5.0, 6.0, "Position suffix"},
+          {3, 7.5, 8.0, "No blank after the arrow"},
           {4, 90000.0, 95400.25, "Past a day"}}},
         // An arrow in a text line keeps it in its cue; a time line may start
-        // with blanks, and one with a broken end is dropped with its cue.
+        // with blanks, and one with a broken end keeps its cue, its start
+        // taken for its end.
         {"arrows-in-text.srt",
          {{0, 1.0, 2.0, "EXIT --> THIS WAY"},
           {1, 3.0, 4.0, "The final\nScore: 1 --> 2"},
           {2, 5.0, 6.0, "He said --> go\n--> and went"},
           {3, 7.0, 8.0, "Blanks before a time line"},
           {4, 10.0, 12.0, "Go this way --> exit"},
+          {5, 11.0, 11.0, "A broken end"},
           {6, 13.0, 14.0, "Last"}}},
     };
     for (const auto& c : cases) expectLines(*loaded(c.file, subtitleTypes::srt), c.cues, c.file);

@@ -30,7 +30,7 @@ TEST(SCSubtitleReread, GivesTheTextsOfTheNewEncodingAndKeepsEverythingElse) {
     const RereadCase cases[] = {
         {"accents-utf8.srt",
          subtitleTypes::srt,
-         {QString::fromUtf8("Café crème"), "no accents here",
+         {QString::fromUtf8("Café crème"), "no accents here", "an unreadable end",
           QString::fromUtf8("<i>Größe</i> — fin")}},
         {"accents-utf8.ass",
          subtitleTypes::ass,
@@ -42,7 +42,7 @@ TEST(SCSubtitleReread, GivesTheTextsOfTheNewEncodingAndKeepsEverythingElse) {
         auto subtitle = SCSubtitle::create();
         ASSERT_EQ(load(subtitle, fixture(c.file), c.type, "ISOLatin1"), resultTypes::ok);
         const auto lines = subtitle->subtitleLinesArray();
-        ASSERT_EQ(lines.size(), 3);
+        ASSERT_EQ(lines.size(), c.utf8Texts.size());
         EXPECT_NE(textsOf(*subtitle, c.type), c.utf8Texts);  // read as Latin-1: garbled
         const QString firstLoadText = lines[0]->masterText().originalText();
 
@@ -249,9 +249,13 @@ TEST(SCSubtitleReread, AFileThatHoldsAnotherNumberOfKeptEventsChangesNothing) {
 // neither splits its cue nor moves the texts of the following lines.
 TEST(SCSubtitleReread, KeepsAnArrowInATextLineWithItsCue) {
     auto subtitle = loaded("arrows-in-text.srt", subtitleTypes::srt);
-    const QStringList texts{
-        "EXIT --> THIS WAY",         "The final\nScore: 1 --> 2", "He said --> go\n--> and went",
-        "Blanks before a time line", "Go this way --> exit",      "Last"};
+    const QStringList texts{"EXIT --> THIS WAY",
+                            "The final\nScore: 1 --> 2",
+                            "He said --> go\n--> and went",
+                            "Blanks before a time line",
+                            "Go this way --> exit",
+                            "A broken end",
+                            "Last"};
     ASSERT_EQ(textsOf(*subtitle, subtitleTypes::srt), texts);
     for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextSRT("edited");
     EXPECT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);

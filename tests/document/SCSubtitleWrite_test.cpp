@@ -292,10 +292,14 @@ TEST_F(SCSubtitleWrite, SRTToASSToSRTKeepsEveryTimeAndText) {
 // Texts holding an arrow, between words or between numbers, are written as
 // they are and read back into their own cues.
 TEST_F(SCSubtitleWrite, AnArrowInATextReadsBackInItsCue) {
-    const QString texts[] = {"EXIT --> THIS WAY",       "Score: 1 --> 2\n-->",
-                             "He said --> go",          "<i>Next --> </i>\nline",
-                             "1 --> 2 is the plan",     "The steps:\n2 --> 3",
-                             "- 10 --> 20, then\n3-->4"};
+    const QString texts[] = {"EXIT --> THIS WAY", "Score: 1 --> 2\n-->", "He said --> go",
+                             "<i>Next --> </i>\nline", "1 --> 2 is the plan", "The steps:\n2 --> 3",
+                             "- 10 --> 20, then\n3-->4",
+                             // Times short of the full shape, under text.
+                             "Departures:\n10:30 --> 11:45 Paris\n12:00:00 --> 13:15:00 Rome",
+                             "Times:\n0:01,5 --> 0:02,5", "5\n1 --> 2 is the plan",
+                             // A cue yet to be written keeps its place.
+                             ""};
     SCSubtitleLineList lines;
     for (const QString& text : texts) {
         auto line = SCSubtitleLine::create();

@@ -106,6 +106,31 @@ TEST_F(SRTCues, EveryCueOfAFileWrittenAnotherWayLoadsWritesAndRereadsWhole) {
           {1, 3.0, 4.0, "The steps:\n2 --> 3"},
           {2, 5.0, 6.0, "- 10 --> 20, then\n3-->4"}},
          0},
+        // Signs in the fields of a time line, a time line without an end and
+        // one without a start: the cue keeps its text, a time below 0 reads
+        // as 0, a missing time takes the other one.
+        {"broken-time-lines.srt",
+         {{0, 1.0, 2.0, "Before the shift"},
+          {1, 0.0, 0.0, "Shifted below zero"},
+          {2, 3.0, 3.0, "This is the fifth subtitle."},
+          {3, 7210.901, 7210.901, "No start"},
+          {4, 0.0, 4.5, "A sign before the time"},
+          {5, 5.0, 6.0, "The steps:\n2 --> 3"}},
+         4},
+        // LF CR line ends, and a number with blank lines between it and its
+        // time line.
+        {"lf-cr.srt",
+         {{0, 1.0, 2.0, "Too early."},
+          {1, 3.0, 4.5, "No later."},
+          {2, 10.5, 12.0, "Right on time.\n1 --> 2 is the plan"}},
+         0},
+        {"number-between-blank-lines.srt",
+         {{0, 1.0, 2.0, "Too early."},
+          {1, 3.0, 4.5, "No later."},
+          {2, 10.5, 12.0, "Right on time."}},
+         0},
+        // A timed cue without text keeps its place, its number and its times.
+        {"empty-cue.srt", {{0, 1.0, 2.0, "One"}, {1, 3.0, 4.0, ""}, {2, 5.0, 6.0, "Three"}}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

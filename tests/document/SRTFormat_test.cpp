@@ -38,56 +38,59 @@ TEST(SRTFormat, CuesRunFromTheLineBeforeTheirTimeLine) {
     EXPECT_FALSE(SRTFormat::findCues(u"no\ntime\nline"));
 }
 
-// An arrow in a sign, a score, a quote or a plan is text: a time line has a
-// time before its arrow, as the cue reader reads it.
-TEST(SRTFormat, ALineIsATimeLineOnlyWhenATimeStandsBeforeItsArrow) {
-    const std::pair<QString, bool> cases[] = {
-        {"00:00:01,000 --> 00:00:02,000", true},
-        {"  00:00:01,000 --> 00:00:02,000", true},
-        {"\t-00:00:01,000 --> 00:00:02,000", true},
-        {"+ 0:01 --> 2", true},
-        {QString(QChar(0xFEFF)) + "00:00:01,000 --> 00:00:02,000", true},
-        {"00:00:11,000 --> abc", true},  // a broken end: its cue is dropped
-        {"00:00:01,000-->00:00:02,000", true},
-        {"00:00,000 --> 00:01,234", true},  // no hours
-        {"00:00:01.500 --> 00:00:02.000", true},
-        {"00:00: 01 , 000 --> 00:00:02,000", true},
-        {"00:00:01, --> 00:00:02,000", true},
-        {"1:2:3:4 --> 5", true},  // a time the reader cannot read: dropped
-        {"1 --> 2 is the plan", false},
-        {"2 --> 3", false},
-        {"+ 1 --> 2", false},
-        {"1-->2", false},
-        {"0 --> 1 --> 2", false},
-        {"00:00:01,000 X1:1 --> 00:00:02,000", false},
-        {":00:01,000 --> 00:00:02,000", false},
-        {"00::01,000 --> 00:00:02,000", false},
-        {"00:00:01,000,5 --> 00:00:02,000", false},
-        {"00:00:01 000 --> 00:00:02,000", false},
-        {"12, 13 --> 14", false},
-        {"EXIT --> THIS WAY", false},
-        {"Score: 1 --> 2", false},
-        {"He said --> go", false},
-        {"--> 00:00:02,000", false},
-        {"-->", false},
-        {"-- 1:00 --> 2", false},
-        {"+-1:00 --> 2", false},
-        {QString::fromUtf8("\uFF11:00 --> 2"), false},  // a full-width digit
-        {QString::fromUtf8("\u0661:00 --> 2"), false},  // an Arabic-Indic digit
-        {"00:00:01,000", false},
-        {"", false},
+// Where a time line stands (first, under a blank line or a number) any line
+// with an arrow is one, as a broken time line still begins its cue; under a
+// time line or text only the full shape is: an arrow in a sign, a score, a
+// plan or a departure board is text there.
+TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
+    struct Case {
+        QString line;
+        bool whereATimeLineStands, underText;
+    } cases[] = {
+        {"00:00:01,000 --> 00:00:02,000", true, true},
+        {"  00:00:01,000 --> 00:00:02,000", true, true},
+        {"\t-00:00:01,000 --> 00:00:02,000", true, true},
+        {"00:00:01,000 --> -00:00:02,000", true, true},
+        {QString(QChar(0xFEFF)) + "00:00:01,000 --> 00:00:02,000", true, true},
+        {"00:00:01,000-->00:00:02,000", true, true},
+        {"00:00:01.500 --> 00:00:02.000", true, true},
+        {"00:00:01,000 --> 00:00:02,000 X1:100 X2:200", true, true},
+        {"25:00:00,000 --> 26:00:00,500", true, true},
+        {"00:00:11,000 --> abc", true, false},
+        {"00:00:03,000 -->", true, false},
+        {"             --> 02:00:10,901", true, false},
+        {"00:-7:-27,-802 --> 00:-7:-41,-123", true, false},
+        {"00:00,000 --> 00:01,234", true, false},  // no hours
+        {"00:00:01 --> 00:00:02", true, false},    // no fraction
+        {"10:30 --> 11:45 Paris", true, false},
+        {"00:00: 01 , 000 --> 00:00:02,000", true, false},
+        {"00:00:01,000 --> 00:00:02,000Paris", true, false},
+        {"00:00:01,000 X1:1 --> 00:00:02,000", true, false},
+        {"1:2:3:4 --> 5", true, false},
+        {"1 --> 2 is the plan", true, false},
+        {"2 --> 3", true, false},
+        {"EXIT --> THIS WAY", true, false},
+        {"-->", true, false},
+        {QString::fromUtf8("\uFF10\uFF10:00:01,000 --> 00:00:02,000"), true, false},
+        {"00:00:01,000", false, false},
+        {"00:00:01,000 -> 00:00:02,000", false, false},
+        {"", false, false},
     };
-    for (const auto& [line, timeLine] : cases)
-        EXPECT_EQ(SRTFormat::isTimeLine(line), timeLine) << line.toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(SRTFormat::isTimeLine(c.line, true), c.whereATimeLineStands)
+            << c.line.toStdString();
+        EXPECT_EQ(SRTFormat::isTimeLine(c.line, false), c.underText) << c.line.toStdString();
+    }
 
     const auto cues = SRTFormat::findCues(
         u"1\n00:00:01,000 --> 00:00:02,000\nEXIT --> THIS WAY\nScore: 1 --> 2\n1 --> 2 is the "
-        u"plan\n2 --> 3\n2\n00:00:03,000 --> 00:00:04,000\nC");
+        u"plan\n2 --> 3\n10:30 --> 11:45 Paris\n2\n00:00:03,000 --> 00:00:04,000\nC");
     ASSERT_TRUE(cues);
     ASSERT_EQ(cues->size(), 2u);
     EXPECT_EQ(SRTFormat::textOfBlock((*cues)[0]),
-              "EXIT --> THIS WAY\nScore: 1 --> 2\n1 --> 2 is the plan\n2 --> 3");
-    EXPECT_FALSE(SRTFormat::findCues(u"a --> b\nc -->\n1 --> 2"));
+              "EXIT --> THIS WAY\nScore: 1 --> 2\n1 --> 2 is the plan\n2 --> 3\n10:30 --> 11:45 "
+              "Paris");
+    EXPECT_FALSE(SRTFormat::findCues(u"a\nb --> c\n1 --> 2"));
 }
 
 // The line right above a time line is its cue's number when it is a number,
@@ -127,9 +130,18 @@ TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
         {"a time line first and two in a row",
          a + "\n" + b + "\n\n" + c + "\nC",
          {{"", a}, {"", b}, {"", c, "C"}}},
-        {"a number apart from its time line",
-         "1\n" + a + "\nAlpha\n\n2\n\n" + b + "\nBravo",
-         {{"1", a, "Alpha", "2"}, {"", b, "Bravo"}}},
+        {"a number with blank lines between it and its time line",
+         "1\n" + a + "\nAlpha\n\n2\n\n" + b + "\nBravo\n\n3\n \n\r\n" + c + "\nC",
+         {{"1", a, "Alpha"}, {"2", b, "Bravo"}, {"3", c, "C"}}},
+        {"LF CR line ends",
+         "1\n\r" + a + "\n\rAlpha\n\r1 --> 2 is the plan\n\r\n\r2\n\r" + b + "\n\rBravo\n\r",
+         {{"1", a, "Alpha", "1 --> 2 is the plan"}, {"2", b, "Bravo"}}},
+        {"a number under text over blank lines is text",
+         "1\n" + a + "\nCount:\n2\n\n" + b + "\nBravo\n\n" + c + "\n2015\n\n\n" + a + "\nD",
+         {{"1", a, "Count:", "2"}, {"", b, "Bravo"}, {"", c, "2015"}, {"", a, "D"}}},
+        {"text over blank lines is no number",
+         "1\n" + a + "\nAlpha\n\nEnd\n\n" + b + "\nBravo",
+         {{"1", a, "Alpha", "End"}, {"", b, "Bravo"}}},
         {"CR LF",
          "1\r\n" + a + "\r\nAlpha\r\n" + b + "\r\nBravo\r\n\r\n" + c + "\r\nC\r\n",
          {{"1", a, "Alpha"}, {"", b, "Bravo"}, {"", c, "C"}}},
@@ -175,7 +187,12 @@ TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
         EXPECT_DOUBLE_EQ(cue->start, start) << line.toStdString();
         EXPECT_DOUBLE_EQ(cue->end, end) << line.toStdString();
     }
-    EXPECT_FALSE(SRTFormat::readCue({"1", "00,000 --> 01,000", "Seconds alone"}));
+    // Seconds alone are no time: the cue is kept at 0 for the user to time.
+    const auto unreadable = SRTFormat::readCue({"1", "05,000 --> 07,000", "Seconds alone"});
+    ASSERT_TRUE(unreadable);
+    EXPECT_EQ(unreadable->start, 0.0);
+    EXPECT_EQ(unreadable->end, 0.0);
+    EXPECT_EQ(unreadable->text, "Seconds alone");
 }
 
 // A load finds the cues as places in the text and copies each cue's lines

@@ -323,8 +323,8 @@ TEST_F(Delegates, RowsShowTheirWholeTextAndStylesRowsAreEighteen) {
 }
 
 TEST_F(Delegates, ALinesRowIsFoundByTheLineNotByItsIndex) {
-    // Cues 2 and 4 are dropped: the lines keep indexes 0, 2, 4.
-    auto view = shownView<SCViewControllerSRT>("odd-times.srt", subtitleTypes::srt);
+    // A comment and an empty event are no lines: the lines keep indexes 0, 2, 4.
+    auto view = shownView<SCViewControllerASS>("accents-utf8.ass", subtitleTypes::ass);
     const auto lines = view->viewSubtitle()->subtitleLinesArray();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2]->userIndex(), 4);
