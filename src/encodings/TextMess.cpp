@@ -453,9 +453,10 @@ struct LettersOutsideOneAlphabet {
 // languages, and the text's own page reads them as letters of its language.
 // Counted apart, and added only where the text has few letters beyond ASCII
 // (`hasFewLettersBeyondAscii`).
-// - "ð" starting a word, "þ" inside one and "Ý": Icelandic starts no word
-//   with "ð" and starts its words with "þ" ("Iþýk" for "Işık", "Ðiauliai"
-//   for "Šiauliai"; not "Guðrún" nor "Þór").
+// - "ð" starting a word or after a consonant but "r", "g" and "f", "þ"
+//   inside a word and "Ý": Icelandic starts no word with "ð" and starts its
+//   words with "þ" ("Iþýk" for "Işık", "Ðiauliai" for "Šiauliai",
+//   "Jorkðyro" for "Jorkšyro"; not "Guðrún", "orð" nor "Þór").
 // - "õ" ending a word or before "z": Portuguese writes it before "e" alone
 //   ("Camões"), Estonian neither at the end nor before "z"; windows-1252 and
 //   windows-1257 read Hungarian's "ő" so ("Gergõ", "Elõzetes").
@@ -480,7 +481,14 @@ struct RareLettersInNames {
     static bool isVowel(const Char& ch) {
         if (!ch.ascii || !ch.letter) return false;
         const char32_t c = ch.c | 0x20;
-        return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+        return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+    }
+    // Icelandic writes "ð" after a vowel, "r", "g" or "f" alone ("Guðrún",
+    // "orð", "sagður", "erfða"), not starting a word.
+    static bool isOddBeforeEth(const Char& ch) {
+        if (!ch.wordPart()) return true;
+        const char32_t c = ch.c | 0x20;
+        return ch.ascii && !isVowel(ch) && c != 'r' && c != 'g' && c != 'f';
     }
     static int circumflexedIndex(char32_t lower) {
         static constexpr char32_t kLetters[] = {0xE2, 0xE7, 0xEE, 0xEF, 0xF2, 0xF4, 0xFB};
@@ -495,7 +503,8 @@ struct RareLettersInNames {
         const char32_t letter = middle.latinLower;
         if (letter == 0) return;
         const bool starts = !before.wordPart();
-        count += (letter == 0xF0 && starts) || (letter == 0xFE && !starts) || middle.c == 0xDD;
+        count += (letter == 0xF0 && isOddBeforeEth(before)) || (letter == 0xFE && !starts) ||
+                 middle.c == 0xDD;
         if (letter == 0xF5) count += !after.wordPart() || (after.ascii && (after.c | 0x20) == 'z');
         if (letter == 0xF2) count += isVowel(after);
         const int index = circumflexedIndex(letter);

@@ -69,10 +69,11 @@ class TextMess {
     // letters where no language whose alphabet holds them writes them. English
     // text takes few names from such languages, and those places are where
     // windows-1252 reads the letters of other pages' names:
-    // - "ð" or "Ð" starting a word, "þ" or "Þ" inside one, and "Ý", for the
-    //   Turkish letters of windows-1254 ("Işık" as "Iþýk", "İzmir" as "Ýzmir")
-    //   and a "Š" starting a word or a "ž" inside one in windows-1257
-    //   ("Ðiauliai", "Meþaparks"). Not "Guðrún" nor "Þór".
+    // - "ð" or "Ð" starting a word or after an ASCII consonant but "r", "g"
+    //   and "f", "þ" or "Þ" inside a word, and "Ý", for the Turkish letters of
+    //   windows-1254 ("Işık" as "Iþýk", "İzmir" as "Ýzmir") and an "š" or "ž"
+    //   there in windows-1257 ("Ðiauliai", "Jorkðyro", "Meþaparks"). Not
+    //   "Guðrún", "orð", "sagður" nor "Þór".
     // - "õ" ending a word or before "z", for Hungarian's "ő" in windows-1250
     //   ("Gergõ", "Elõzetes"). Not "Camões" nor "Tõnis".
     // - "ò" before a vowel, and two different letters of "âçîïòôû" in a word

@@ -222,7 +222,7 @@ TEST_F(LegacyOpening, EnglishWithAFewNamesOpensWithEveryNameAsWritten) {
     for (const QStringList& lines : testsupport::westernNamesAndLoanwordsLayouts())
         files.append({"WindowsLatin1", lines});
     for (const auto& names : testsupport::turkishOrBalticNames() +
-                                 testsupport::hungarianOrLatvianNames() +
+                                 testsupport::hungarianOrBalticNames() +
                                  testsupport::otherLocalOrIcelandicNames())
         for (const QStringList& lines :
              testsupport::namesFirstAndLast(names.lines, testsupport::plainDialogue()))

@@ -154,6 +154,11 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
         // Of windows-1257's "Klausītājs", "Vērtības", "Daļiņa": two different
         // letters of "âçîïòôû" in a word, and an "ò" before a vowel.
         {"rare letters in names", rare, u("Klausîtâjs, Vçrtîbas, Daïiòa") + english.repeated(4), 4},
+        // Of windows-1257's "Jorkšyro": an "ð" after a consonant Icelandic
+        // does not write it after; not after "r", "g", "f" nor a vowel.
+        {"rare letters in names", rare, u("Jorkðyro") + english, 1},
+        {"rare letters in names", rare,
+         u("Sigurðsson orð sagður erfða Höfuðborg") + english.repeated(3), 0},
         // Where Portuguese, Estonian, French, Catalan, Italian and Romanian
         // write them.
         {"rare letters in names", rare,
