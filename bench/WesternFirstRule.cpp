@@ -15,8 +15,9 @@
 
 namespace {
 
-// The measures as the rule was tuned with them: without the Icelandic
-// letters that count against a reading since.
+// The measures as the rule was tuned with them: without the letters out of
+// place in names (Icelandic ones, and since Hungarian and Latvian ones) that
+// count against a reading since.
 TextMess::Score landedScore(QStringView text) {
     TextMess::Score score = TextMess::score(text);
     score.mess -= score.rareLettersInNames;

@@ -358,9 +358,9 @@ std::optional<QString> DetectedCharsets::catalogueNameForBytes(const QByteArray&
     // from windows-1252 by their languages, and names it for Slovene and
     // Polish whose few letters beyond ASCII read as Western ones ("č" as
     // "è", "ę" as "ê"), and ISO-8859-9 for Turkish whose "ı" reads as "ý".
-    // The Icelandic letters the Western page reads for Turkish and Baltic
-    // ones ("Iþýk" for "Işık") are defects of its reading (TextMess) and
-    // count before this.
+    // The letters the Western page reads out of place for Turkish, Baltic and
+    // Hungarian ones ("Iþýk" for "Işık", "Gergõ" for "Gergő") are defects of
+    // its reading (TextMess) and count before this.
     const QString western = QStringLiteral("WindowsLatin1");
     bool westernLeads = false;
     for (const Candidate& c : candidates) {

@@ -447,24 +447,76 @@ struct LettersOutsideOneAlphabet {
     }
 };
 
-// The letters of Icelandic and Faroese alone where those languages do not
-// write them: "ð" starting a word, "þ" inside one, and the capital "Ý".
-// English text borrows few names from those, but the Turkish and Baltic
-// pages hold their own letters where windows-1252 has these ("Işık" reads
-// "Iþýk", "Šiauliai" reads "Ðiauliai"); "Guðrún" and "Þór" are as written.
+// Letters where no language whose alphabet holds them writes them, as
+// windows-1252 reads the letters of the Turkish, Baltic and Central European
+// pages in the same places. English text borrows few names from those
+// languages, and the text's own page reads them as letters of its language.
 // Counted apart, and added only where the text has few letters beyond ASCII
 // (`hasFewLettersBeyondAscii`).
+// - "ð" starting a word or after a consonant but "r", "g" and "f", "þ"
+//   inside a word and "Ý": Icelandic starts no word with "ð" and starts its
+//   words with "þ" ("Iþýk" for "Işık", "Ðiauliai" for "Šiauliai",
+//   "Jorkðyro" for "Jorkšyro"; not "Guðrún", "orð" nor "Þór").
+// - "õ" ending a word or before "z": Portuguese writes it before "e" alone
+//   ("Camões"), Estonian neither at the end nor before "z"; windows-1252 and
+//   windows-1257 read Hungarian's "ő" so ("Gergõ", "Elõzetes").
+// - "ò" before a vowel: Italian writes it at the end of a word, Catalan
+//   before consonants; Latvian's "ņ" reads so ("Daïiòa" for "Daļiņa").
+// - Two different letters of "âçîïòôû" in one word (a further one counts
+//   again): French and Portuguese words hold one of them, Latvian's "ā",
+//   "ē", "ī", "ļ", "ņ", "ō" and "ū" read as those ("Klausîtâjs" for
+//   "Klausītājs", "Vçrtîbas"). Not an "î" starting a word: Romanian writes
+//   "Î" there and "â" inside ("Începând").
 struct RareLettersInNames {
     qsizetype count = 0;
-    bool inWord = false;
-    void add(const Char& ch) {
-        const bool starts = !inWord;
-        inWord = ch.wordPart();
-        // No Icelandic word begins with "ð"; "þ" begins its words.
-        count +=
-            (ch.latinLower == 0xF0 && starts) || (ch.latinLower == 0xFE && !starts) || ch.c == 0xDD;
+    // The character judged, the one before it, and the letters of
+    // "âçîïòôû" its word holds so far (one bit each).
+    Char before, middle;
+    unsigned circumflexed = 0;
+    void add(const Char& after) {
+        judge(after);
+        before = middle;
+        middle = after;
     }
-    qsizetype end() { return count; }
+    static bool isVowel(const Char& ch) {
+        if (!ch.ascii || !ch.letter) return false;
+        const char32_t c = ch.c | 0x20;
+        return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+    }
+    // Icelandic writes "ð" after a vowel, "r", "g" or "f" alone ("Guðrún",
+    // "orð", "sagður", "erfða"), not starting a word.
+    static bool isOddBeforeEth(const Char& ch) {
+        if (!ch.wordPart()) return true;
+        const char32_t c = ch.c | 0x20;
+        return ch.ascii && !isVowel(ch) && c != 'r' && c != 'g' && c != 'f';
+    }
+    static int circumflexedIndex(char32_t lower) {
+        static constexpr char32_t kLetters[] = {0xE2, 0xE7, 0xEE, 0xEF, 0xF2, 0xF4, 0xFB};
+        const auto found = std::find(std::begin(kLetters), std::end(kLetters), lower);
+        return found == std::end(kLetters) ? -1 : int(found - std::begin(kLetters));
+    }
+    void judge(const Char& after) {
+        if (!middle.wordPart()) {
+            circumflexed = 0;
+            return;
+        }
+        const char32_t letter = middle.latinLower;
+        if (letter == 0) return;
+        const bool starts = !before.wordPart();
+        count += (letter == 0xF0 && isOddBeforeEth(before)) || (letter == 0xFE && !starts) ||
+                 middle.c == 0xDD;
+        if (letter == 0xF5) count += !after.wordPart() || (after.ascii && (after.c | 0x20) == 'z');
+        if (letter == 0xF2) count += isVowel(after);
+        const int index = circumflexedIndex(letter);
+        if (index < 0 || (letter == 0xEE && starts)) return;
+        const unsigned bit = 1u << index;
+        count += circumflexed != 0 && (circumflexed & bit) == 0;
+        circumflexed |= bit;
+    }
+    qsizetype end() {
+        add(Char());
+        return count;
+    }
 };
 
 struct Letters {

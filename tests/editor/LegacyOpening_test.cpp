@@ -215,14 +215,15 @@ TEST_F(LegacyOpening, UnicodeWithAByteOrderMarkOpensAtTheFirstTryAfterUtf8) {
 
 // English subtitles whose only letters beyond ASCII are a few names, in the
 // page they were written in, open with every line as written: Western names
-// and loanwords in windows-1252, Turkish and Baltic names in their pages,
-// and the other local pages' names and Icelandic ones.
+// and loanwords in windows-1252, Turkish, Baltic and Hungarian names in their
+// pages, and the other local pages' names and Icelandic ones.
 TEST_F(LegacyOpening, EnglishWithAFewNamesOpensWithEveryNameAsWritten) {
     QList<testsupport::NamedLines> files;
     for (const QStringList& lines : testsupport::westernNamesAndLoanwordsLayouts())
         files.append({"WindowsLatin1", lines});
-    for (const auto& names :
-         testsupport::turkishOrBalticNames() + testsupport::otherLocalOrIcelandicNames())
+    for (const auto& names : testsupport::turkishOrBalticNames() +
+                                 testsupport::hungarianOrBalticNames() +
+                                 testsupport::otherLocalOrIcelandicNames())
         for (const QStringList& lines :
              testsupport::namesFirstAndLast(names.lines, testsupport::plainDialogue()))
             files.append({names.encoding, lines});

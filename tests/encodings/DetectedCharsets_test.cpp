@@ -357,6 +357,14 @@ TEST(DetectedCharsets, EnglishWithAFewTurkishOrBalticNamesReadsInItsOwnPage) {
     expectEachReadsAsWritten(testsupport::turkishOrBalticNames());
 }
 
+// The same with Hungarian names in windows-1250 and Latvian and Lithuanian
+// ones in windows-1257, which windows-1252 reads with letters where no
+// Western language writes them ("Gergõ", "Bçrziòa", "Paukðtys"), and with an
+// English lesson for Hungarians: each opens as written.
+TEST(DetectedCharsets, EnglishWithAFewHungarianOrBalticNamesReadsInItsOwnPage) {
+    expectEachReadsAsWritten(testsupport::hungarianOrBalticNames());
+}
+
 // The same with names of the other local pages (Latvian, Estonian, Croatian,
 // Romanian, Czech, Polish), and with Icelandic names in windows-1252, whose
 // "ð" and "þ" stand where Icelandic writes them: each keeps its page.

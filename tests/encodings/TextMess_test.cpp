@@ -148,6 +148,24 @@ TEST(TextMess, EachMeasureCountsWhatTextInOneLanguageDoesNotHold) {
         // Not in text of a language with many letters beyond ASCII.
         {"rare letters in names", rare, u("Hvar varstu í gærkvöldi? Það var ætlað þér."), 0},
 
+        // windows-1252's reading of windows-1250's "Gergő", "Először" and
+        // "Előzetesen": an "õ" ending a word or before "z".
+        {"rare letters in names", rare, u("Gergõ, Elõször, Elõzetesen") + english + english, 2},
+        // Of windows-1257's "Klausītājs", "Vērtības", "Daļiņa": two different
+        // letters of "âçîïòôû" in a word, and an "ò" before a vowel.
+        {"rare letters in names", rare, u("Klausîtâjs, Vçrtîbas, Daïiòa") + english.repeated(4), 4},
+        // Of windows-1257's "Jorkšyro": an "ð" after a consonant Icelandic
+        // does not write it after; not after "r", "g", "f" nor a vowel.
+        {"rare letters in names", rare, u("Jorkðyro") + english, 1},
+        {"rare letters in names", rare,
+         u("Sigurðsson orð sagður erfða Höfuðborg") + english.repeated(3), 0},
+        // Where Portuguese, Estonian, French, Catalan, Italian and Romanian
+        // write them.
+        {"rare letters in names", rare,
+         u("Camões põe Tõnis Põltsamaa naïve Benoît château façade Françoise Sòller però "
+           "Începând lâmpada Açores") +
+             english.repeated(8),
+         0},
         {"letters", letters, u("a1 б! 日本 ケー"), 6},
     };
     for (const Case& c : cases)

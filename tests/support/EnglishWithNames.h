@@ -80,6 +80,26 @@ inline QList<NamedLines> turkishOrBalticNames() {
     };
 }
 
+// Hungarian names in windows-1250 and Latvian and Lithuanian ones in
+// windows-1257, which windows-1252 reads with letters where no Western
+// language writes them: an "õ" ending a word or before "z" ("Gergõ",
+// "gyõzelem"), two different letters of "âçîïòôû" in one word ("Bçrziòa"),
+// an "ò" before a vowel ("Kalniòa") and an "ð" after a "k" ("Paukðtys").
+// Last, an English lesson for Hungarians, in the shape of a page of a
+// detector project's tests.
+inline QList<NamedLines> hungarianOrBalticNames() {
+    return {
+        {"WindowsLatin2", {"Ask Gergő about the keys."}},
+        {"WindowsLatin2", {"Tell Enikő and Őze Lajos we are late."}},
+        {"WindowsBalticRim", {"Ask Zīle Bērziņa about the keys."}},
+        {"WindowsBalticRim", {"Tell Inese Kalniņa we are late."}},
+        {"WindowsBalticRim", {"Ask Vytautas Paukštys about the keys."}},
+        {"WindowsLatin2",
+         {"Angol nyelvleckék: the word of the week.", "Victory Day in Moscow: a győzelem napja.",
+          "Listen and repeat after the teacher."}},
+    };
+}
+
 // Names of the other local pages (Latvian, Estonian, Croatian, Romanian,
 // Czech, Polish), and Icelandic names in windows-1252, whose "ð" and "þ"
 // stand where Icelandic writes them.
