@@ -453,10 +453,11 @@ struct LettersOutsideOneAlphabet {
 // languages, and the text's own page reads them as letters of its language.
 // Counted apart, and added only where the text has few letters beyond ASCII
 // (`hasFewLettersBeyondAscii`).
-// - "ð" starting a word or after a consonant but "r", "g" and "f", "þ"
-//   inside a word and "Ý": Icelandic starts no word with "ð" and starts its
-//   words with "þ" ("Iþýk" for "Işık", "Ðiauliai" for "Šiauliai",
-//   "Jorkðyro" for "Jorkšyro"; not "Guðrún", "orð" nor "Þór").
+// - "ð" starting a word, after a consonant but "r", "g" and "f" or before
+//   "t", "þ" inside a word and "Ý": Icelandic starts no word with "ð", writes
+//   "tt" for "ð" before "t" ("góður", "gott") and starts its words with "þ"
+//   ("Iþýk" for "Işık", "Ðiauliai" for "Šiauliai", "Jorkðyro" for
+//   "Jorkšyro", "Raðtikis" for "Raštikis"; not "Guðrún", "orð" nor "Þór").
 // - "õ" ending a word or before "z": Portuguese writes it before "e" alone
 //   ("Camões"), Estonian neither at the end nor before "z"; windows-1252 and
 //   windows-1257 read Hungarian's "ő" so ("Gergõ", "Elõzetes").
@@ -467,6 +468,13 @@ struct LettersOutsideOneAlphabet {
 //   "ē", "ī", "ļ", "ņ", "ō" and "ū" read as those ("Klausîtâjs" for
 //   "Klausītājs", "Vçrtîbas"). Not an "î" starting a word: Romanian writes
 //   "Î" there and "â" inside ("Începând").
+// - "ç" before "j" and "è" before "a": Romance languages write "ç" before
+//   "a", "o" and "u" or last, Albanian and Turkish before some consonants,
+//   none before "j", and "è" before consonants or last; Latvian's "ē" and
+//   the Baltic "č" read so ("Vçjonis", "Èakste").
+// - "ø" ending a word after a vowel: Danish and Norwegian end words in "ø"
+//   after consonants ("Tromsø", "Ærø"); windows-1257 reads the "ų" of
+//   Lithuanian genitives so ("Lietuviø" for "Lietuvių").
 struct RareLettersInNames {
     qsizetype count = 0;
     // The character judged, the one before it, and the letters of
@@ -482,6 +490,10 @@ struct RareLettersInNames {
         if (!ch.ascii || !ch.letter) return false;
         const char32_t c = ch.c | 0x20;
         return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+    }
+    // The ASCII letter, in either case.
+    static bool isAscii(const Char& ch, char lower) {
+        return ch.ascii && (ch.c | 0x20) == char32_t(lower);
     }
     // Icelandic writes "ð" after a vowel, "r", "g" or "f" alone ("Guðrún",
     // "orð", "sagður", "erfða"), not starting a word.
@@ -503,10 +515,13 @@ struct RareLettersInNames {
         const char32_t letter = middle.latinLower;
         if (letter == 0) return;
         const bool starts = !before.wordPart();
-        count += (letter == 0xF0 && isOddBeforeEth(before)) || (letter == 0xFE && !starts) ||
-                 middle.c == 0xDD;
-        if (letter == 0xF5) count += !after.wordPart() || (after.ascii && (after.c | 0x20) == 'z');
+        count += (letter == 0xF0 && (isOddBeforeEth(before) || isAscii(after, 't'))) ||
+                 (letter == 0xFE && !starts) || middle.c == 0xDD;
+        if (letter == 0xF5) count += !after.wordPart() || isAscii(after, 'z');
         if (letter == 0xF2) count += isVowel(after);
+        if (letter == 0xF8) count += isVowel(before) && !after.wordPart();
+        if (letter == 0xE7) count += isAscii(after, 'j');
+        if (letter == 0xE8) count += isAscii(after, 'a');
         const int index = circumflexedIndex(letter);
         if (index < 0 || (letter == 0xEE && starts)) return;
         const unsigned bit = 1u << index;

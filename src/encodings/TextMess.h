@@ -80,6 +80,9 @@ class TextMess {
     //   (but an "î" starting it), for Latvian's "ā ē ī ļ ņ ō ū" in
     //   windows-1257 ("Daïiòa", "Klausîtâjs"). Not "però", "château",
     //   "Începând".
+    // - "ð" before "t", "ç" before "j", "è" before "a" and "ø" ending a word
+    //   after a vowel, for the Baltic "š", "ē", "č" and "ų" ("Raðtikis",
+    //   "Vçjonis", "Èakste", "Lietuviø"). Not "Tromsø" nor "conèixer".
     static qsizetype rareLettersInNames(QStringView text);
 
     // The letters of the text.

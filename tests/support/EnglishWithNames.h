@@ -84,7 +84,9 @@ inline QList<NamedLines> turkishOrBalticNames() {
 // windows-1257, which windows-1252 reads with letters where no Western
 // language writes them: an "õ" ending a word or before "z" ("Gergõ",
 // "gyõzelem"), two different letters of "âçîïòôû" in one word ("Bçrziòa"),
-// an "ò" before a vowel ("Kalniòa") and an "ð" after a "k" ("Paukðtys").
+// an "ò" before a vowel ("Kalniòa"), an "ð" after a "k" or before a "t"
+// ("Paukðtys", "Raðtikis"), a "ç" before a "j" ("Vçjonis"), an "è" before an
+// "a" ("Èakste") and an "ø" ending a word after a vowel ("Lietuviø").
 // Last, an English lesson for Hungarians, in the shape of a page of a
 // detector project's tests.
 inline QList<NamedLines> hungarianOrBalticNames() {
@@ -94,6 +96,10 @@ inline QList<NamedLines> hungarianOrBalticNames() {
         {"WindowsBalticRim", {"Ask Zīle Bērziņa about the keys."}},
         {"WindowsBalticRim", {"Tell Inese Kalniņa we are late."}},
         {"WindowsBalticRim", {"Ask Vytautas Paukštys about the keys."}},
+        {"WindowsBalticRim", {"General Raštikis is waiting outside."}},
+        {"WindowsBalticRim", {"Raimonds Vējonis flew in this morning."}},
+        {"WindowsBalticRim", {"Jānis Čakste signed it in Riga."}},
+        {"WindowsBalticRim", {"We stayed at the Lietuvių Namai in Riga."}},
         {"WindowsLatin2",
          {"Angol nyelvleckék: the word of the week.", "Victory Day in Moscow: a győzelem napja.",
           "Listen and repeat after the teacher."}},
