@@ -3,7 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
-#include <tuple>
+#include <vector>
 
 #include "encodings/TextMess.h"
 #include "encodings/myEncodings.h"
@@ -190,6 +190,8 @@ QList<DetectedCharsets::Candidate> DetectedCharsets::candidatesFor(const QByteAr
 
 namespace {
 
+using Candidate = DetectedCharsets::Candidate;
+
 struct Reading {
     QString text;
     TextMess::Score score;
@@ -210,10 +212,13 @@ bool fewLettersApart(const QString& one, const QString& other, qsizetype letters
     if (one.size() != other.size()) return false;
     const qsizetype few = std::max(DetectedCharsets::kFewLettersApart,
                                    letters / DetectedCharsets::kLettersPerLetterApart);
+    // The loop runs over the whole text: plain pointers keep it tight.
+    const QChar* a = one.constData();
+    const QChar* b = other.constData();
     qsizetype apart = 0;
     for (qsizetype i = 0; i < one.size(); ++i) {
-        if (one[i] == other[i]) continue;
-        if (!one[i].isLetter() || !other[i].isLetter() || ++apart > few) return false;
+        if (a[i] == b[i]) continue;
+        if (!a[i].isLetter() || !b[i].isLetter() || ++apart > few) return false;
     }
     return true;
 }
@@ -247,137 +252,216 @@ bool isOtherAlphabetsPage(const QString& name) {
            !DetectedCharsets::otherLatinPages(name).isEmpty();
 }
 
+// Where a candidate's reading stands among the others; the first one is the
+// name. Fewer defects first. Then the detectors' order: an answer at its own
+// place; a sibling that reads an answer's letters with no more defects at
+// that answer's place and before it (not in its own place); a page no
+// detector gave that reads with fewer defects than an answer after every
+// answer, in that answer's order. Then the order of the candidates. Last,
+// the Western page for English with a few names: it takes the standing of
+// a Latin reading it is preferred to (westernBefore) and comes just before
+// that reading, and so before every reading as clean that comes after it.
+struct Standing {
+    qsizetype defects;
+    qsizetype place;
+    bool ownPlace;
+    qsizetype order;
+    bool ownStanding = true;
+    auto operator<=>(const Standing&) const = default;
+};
+
+struct Weighed {
+    Standing standing;
+    const Candidate* candidate;
+    const Reading* reading;
+};
+
+bool comesBefore(const Weighed& one, const Weighed& other) {
+    return one.standing < other.standing;
+}
+
+// The candidates' readings of one file's bytes, weighed against each other.
+class Weighing {
+  public:
+    Weighing(const QByteArray& bytes, const QList<Candidate>& candidates)
+        : bytes_(bytes), candidates_(candidates) {}
+
+    std::optional<QString> choice();
+
+  private:
+    const std::optional<Reading>& readingOf(const QString& name);
+    qsizetype indexOf(const QString& name) const;
+    qsizetype defectsOf(const Reading& reading) const;
+    bool setAside(const Candidate& candidate, const Reading& reading) const;
+    std::optional<Standing> standingOf(const Candidate& candidate, const Reading& reading,
+                                       qsizetype order);
+    std::vector<Weighed> weighedReadings();
+    bool westernLeads() const;
+    std::optional<Weighed> westernBefore(const std::vector<Weighed>& weighed);
+
+    const QByteArray& bytes_;
+    const QList<Candidate>& candidates_;
+    // Each name decodes once; a text that another name read alike is not
+    // measured again. (A map keeps its values in place as it grows.)
+    std::map<QString, std::optional<Reading>> readings_;
+    // The first candidate that decodes the bytes, and its reading.
+    const Candidate* firstAnswer_ = nullptr;
+    const Reading* first_ = nullptr;
+};
+
+const std::optional<Reading>& Weighing::readingOf(const QString& name) {
+    const auto known = readings_.find(name);
+    if (known != readings_.end()) return known->second;
+    std::optional<Reading> reading;
+    if (auto text = DetectedCharsets::decodedStart(bytes_, name)) {
+        const auto same =
+            std::find_if(readings_.cbegin(), readings_.cend(),
+                         [&text](const auto& r) { return r.second && r.second->text == *text; });
+        const TextMess::Score score =
+            same != readings_.cend() ? same->second->score : TextMess::score(*text);
+        reading = Reading{std::move(*text), score};
+    }
+    return readings_.emplace(name, std::move(reading)).first->second;
+}
+
+qsizetype Weighing::indexOf(const QString& name) const {
+    for (qsizetype i = 0; i < candidates_.size(); ++i)
+        if (candidates_[i].name == name) return i;
+    return candidates_.size();
+}
+
+// East Asian text marks songs, references and list items with symbols
+// its sets hold, also before a Latin word ("♪Oh", "○A組"): in the first
+// answer's East Asian reading they are not held against it, or a
+// single-byte page that reads the same bytes as letters and quotation
+// marks (windows-1251 reads Shift_JIS "○A組の" as "Ѓ›A‘g‚М") wins on
+// them alone. A sibling that reads the same text is weighed alike.
+qsizetype Weighing::defectsOf(const Reading& reading) const {
+    const TextMess::Score& score = reading.score;
+    if (isEastAsianText(score) && score.unprintables == 0 &&
+        (&reading == first_ || reading.text == first_->text))
+        return score.mess - score.symbols;
+    return score.mess;
+}
+
+// Two readings in East Asian letters (Hangul and Han or kana, or the Han
+// and kana of two sets: GB18030 reads EUC-JP's kana alike and each kanji as
+// another Han letter) are each as clean as its set's table; a symbol or a
+// letter beside a Latin word tells nothing between them (EUC-JP's "♪" and
+// "→" are Roman numerals in GB18030). Where the first answer reads one,
+// another stands only where that answer reads unprintables; a sibling that
+// reads the answer's letters is weighed as ever.
+bool Weighing::setAside(const Candidate& candidate, const Reading& reading) const {
+    return isEastAsianText(reading.score) && isEastAsianText(first_->score) &&
+           reading.text != first_->text && !candidate.siblingOf.contains(firstAnswer_->name) &&
+           first_->score.unprintables == 0;
+}
+
+// None for a page no detector gave that reads with no fewer defects than
+// each answer it stands in for.
+std::optional<Standing> Weighing::standingOf(const Candidate& candidate, const Reading& reading,
+                                             qsizetype order) {
+    const qsizetype last = candidates_.size();
+    const qsizetype defects = defectsOf(reading);
+    qsizetype place = candidate.mends.isEmpty() ? indexOf(candidate.name) : 2 * last;
+    bool standsIn = false;
+    const auto standIn = [&place, &standsIn](qsizetype at) {
+        if (at >= place) return;
+        place = at;
+        standsIn = true;
+    };
+    for (const QString& answer : candidate.mends + candidate.siblingOf) {
+        const auto& answered = readingOf(answer);
+        // Where the answer reads as cleanly but otherwise, its detector
+        // saw those letters and chose it. A sibling reads the answer's
+        // letters, and more where the answer has controls or signs;
+        // where the two read the same text, a Windows page is the name.
+        if (candidate.siblingOf.contains(answer) && answered && defects <= defectsOf(*answered) &&
+            keepsEveryLetter(answered->text, reading.text) &&
+            (answered->text != reading.text || isWindowsPage(candidate.name)))
+            standIn(indexOf(answer));
+        else if (!answered || defects < defectsOf(*answered))
+            standIn(last + indexOf(answer));
+    }
+    if (place == 2 * last) return std::nullopt;
+    return Standing{defects, place, !standsIn, order};
+}
+
+// A detector leads with a Western page, and none with the Windows page of
+// another Latin alphabet or with ISO-8859-9.
+bool Weighing::westernLeads() const {
+    bool western = false;
+    for (const Candidate& c : candidates_) {
+        if (!c.leads) continue;
+        if (isOtherAlphabetsPage(c.name)) return false;
+        western = western || isWesternPage(c.name);
+    }
+    return western;
+}
+
+// English subtitles in windows-1252 hold a few names and loanwords, which
+// other Latin pages read as letters too ("Tromsø" as "Tromsų", "São" as
+// "Săo"); uchardet then often names one of those, ICU a Western page.
+// Where the Western reading shows no more defects than another Latin
+// reading and differs from it in a few letters alone, nothing tells the
+// two apart: the Western page, which most legacy subtitles are written in,
+// stands just before that reading. Not where a text has more letters
+// beyond ASCII than names and loanwords give (Hungarian reads "á", "é",
+// "ö" alike in both), nor where a detector leads with the Windows page of
+// another Latin alphabet: uchardet tells windows-1250 from windows-1252 by
+// their languages, and names it for Slovene and Polish whose few letters
+// beyond ASCII read as Western ones ("č" as "è", "ę" as "ê"), and
+// ISO-8859-9 for Turkish whose "ı" reads as "ý". The letters the Western
+// page reads out of place for Turkish, Baltic and Hungarian ones ("Iþýk"
+// for "Işık", "Gergõ" for "Gergő") are defects of its reading (TextMess)
+// and count first. Its standing: just before the reading that comes first
+// where it is preferred to that one (before a reading that comes later it
+// would still come after the first one).
+std::optional<Weighed> Weighing::westernBefore(const std::vector<Weighed>& weighed) {
+    const auto first = std::min_element(weighed.begin(), weighed.end(), comesBefore);
+    const qsizetype at = indexOf(QStringLiteral("WindowsLatin1"));
+    if (first == weighed.end() || at == candidates_.size() ||
+        first->candidate == &candidates_[at] ||
+        DetectedCharsets::otherLatinPages(first->candidate->name).isEmpty() || !westernLeads())
+        return std::nullopt;
+    const auto& reading = readingOf(candidates_[at].name);
+    if (!reading || !TextMess::hasFewLettersBeyondAscii(reading->score) ||
+        defectsOf(*reading) > first->standing.defects ||
+        !fewLettersApart(first->reading->text, reading->text, reading->score.letters))
+        return std::nullopt;
+    Standing before = first->standing;
+    before.ownStanding = false;
+    return Weighed{before, &candidates_[at], &*reading};
+}
+
+std::vector<Weighed> Weighing::weighedReadings() {
+    std::vector<Weighed> weighed;
+    for (qsizetype i = 0; i < candidates_.size(); ++i) {
+        const Candidate& candidate = candidates_[i];
+        const auto& reading = readingOf(candidate.name);
+        if (!reading) continue;
+        if (first_ == nullptr) {
+            first_ = &*reading;
+            firstAnswer_ = &candidate;
+        }
+        if (setAside(candidate, *reading)) continue;
+        if (const auto standing = standingOf(candidate, *reading, i))
+            weighed.push_back(Weighed{*standing, &candidate, &*reading});
+    }
+    return weighed;
+}
+
+std::optional<QString> Weighing::choice() {
+    std::vector<Weighed> weighed = weighedReadings();
+    if (const auto western = westernBefore(weighed)) weighed.push_back(*western);
+    const auto best = std::min_element(weighed.begin(), weighed.end(), comesBefore);
+    if (best == weighed.end()) return std::nullopt;
+    return best->candidate->name;
+}
+
 }  // namespace
 
 std::optional<QString> DetectedCharsets::catalogueNameForBytes(const QByteArray& bytes) {
     if (const auto form = markedForm(bytes); form && decodedStart(bytes, *form)) return form;
-    const QList<Candidate> candidates = candidatesFor(bytes);
-    // Each name decodes once; a text that another name read alike is not
-    // measured again. (A map keeps its values in place as it grows.)
-    std::map<QString, std::optional<Reading>> readings;
-    const auto readingOf = [&bytes,
-                            &readings](const QString& name) -> const std::optional<Reading>& {
-        const auto known = readings.find(name);
-        if (known != readings.end()) return known->second;
-        std::optional<Reading> reading;
-        if (auto text = decodedStart(bytes, name)) {
-            const auto same = std::find_if(
-                readings.cbegin(), readings.cend(),
-                [&text](const auto& r) { return r.second && r.second->text == *text; });
-            const TextMess::Score score =
-                same != readings.cend() ? same->second->score : TextMess::score(*text);
-            reading = Reading{std::move(*text), score};
-        }
-        return readings.emplace(name, std::move(reading)).first->second;
-    };
-    const auto answerIndex = [&candidates](const QString& name) {
-        for (qsizetype i = 0; i < candidates.size(); ++i)
-            if (candidates[i].name == name) return i;
-        return candidates.size();
-    };
-    // Fewer defects, then the earlier answer, with a sibling that reads its
-    // letters (with no more defects) in its place and before it, then a page
-    // that reads with fewer defects than an answer, after every answer, in
-    // that answer's order.
-    using Key = std::tuple<qsizetype, qsizetype, bool>;
-    std::optional<Key> bestKey;
-    const Candidate* best = nullptr;
-    const qsizetype last = candidates.size();
-    const Reading* first = nullptr;
-    const Candidate* firstAnswer = nullptr;
-    // East Asian text marks songs, references and list items with symbols
-    // its sets hold, also before a Latin word ("♪Oh", "○A組"): in the first
-    // answer's East Asian reading they are not held against it, or a
-    // single-byte page that reads the same bytes as letters and quotation
-    // marks (windows-1251 reads Shift_JIS "○A組の" as "Ѓ›A‘g‚М") wins on
-    // them alone. A sibling that reads the same text is weighed alike.
-    const auto defectsOf = [&first](const Reading& reading) {
-        const TextMess::Score& score = reading.score;
-        if (isEastAsianText(score) && score.unprintables == 0 &&
-            (&reading == first || reading.text == first->text))
-            return score.mess - score.symbols;
-        return score.mess;
-    };
-    for (const Candidate& candidate : candidates) {
-        const auto& reading = readingOf(candidate.name);
-        if (!reading) continue;
-        if (first == nullptr) {
-            first = &*reading;
-            firstAnswer = &candidate;
-        }
-        // Two readings in East Asian letters (Hangul and Han or kana, or the
-        // Han and kana of two sets: GB18030 reads EUC-JP's kana alike and each
-        // kanji as another Han letter) are each as clean as its set's table;
-        // a symbol or a letter beside a Latin word tells nothing between them
-        // (EUC-JP's "♪" and "→" are Roman numerals in GB18030). Where the
-        // first answer reads one, another stands only where that answer reads
-        // unprintables; a sibling that reads the answer's letters is weighed
-        // as ever.
-        if (isEastAsianText(reading->score) && isEastAsianText(first->score) &&
-            reading->text != first->text && !candidate.siblingOf.contains(firstAnswer->name) &&
-            first->score.unprintables == 0)
-            continue;
-        const qsizetype defects = defectsOf(*reading);
-        qsizetype place = candidate.mends.isEmpty() ? answerIndex(candidate.name) : 2 * last;
-        bool standsIn = false;
-        const auto standIn = [&place, &standsIn](qsizetype at) {
-            if (at >= place) return;
-            place = at;
-            standsIn = true;
-        };
-        for (const QString& answer : candidate.mends + candidate.siblingOf) {
-            const auto& answered = readingOf(answer);
-            // Where the answer reads as cleanly but otherwise, its detector
-            // saw those letters and chose it. A sibling reads the answer's
-            // letters, and more where the answer has controls or signs;
-            // where the two read the same text, a Windows page is the name.
-            if (candidate.siblingOf.contains(answer) && answered &&
-                defects <= defectsOf(*answered) &&
-                keepsEveryLetter(answered->text, reading->text) &&
-                (answered->text != reading->text || isWindowsPage(candidate.name)))
-                standIn(answerIndex(answer));
-            else if (!answered || defects < defectsOf(*answered))
-                standIn(last + answerIndex(answer));
-        }
-        if (place == 2 * last) continue;
-        const Key key{defects, place, !standsIn};
-        if (bestKey && !(key < *bestKey)) continue;
-        bestKey = key;
-        best = &candidate;
-    }
-    if (best == nullptr) return std::nullopt;
-    // English subtitles in windows-1252 hold a few names and loanwords, which
-    // other Latin pages read as letters too ("Tromsø" as "Tromsų", "São" as
-    // "Săo"); uchardet then often names one of those, ICU a Western page.
-    // Where the Western reading shows no more defects and differs in a few
-    // letters alone, nothing tells the two apart: the Western page, which
-    // most legacy subtitles are written in, is the name. Not where a text has
-    // more letters beyond ASCII than names and loanwords give (Hungarian
-    // reads "á", "é", "ö" alike in both), nor where a detector leads with the
-    // Windows page of another Latin alphabet: uchardet tells windows-1250
-    // from windows-1252 by their languages, and names it for Slovene and
-    // Polish whose few letters beyond ASCII read as Western ones ("č" as
-    // "è", "ę" as "ê"), and ISO-8859-9 for Turkish whose "ı" reads as "ý".
-    // The letters the Western page reads out of place for Turkish, Baltic and
-    // Hungarian ones ("Iþýk" for "Işık", "Gergõ" for "Gergő") are defects of
-    // its reading (TextMess) and count before this.
-    const QString western = QStringLiteral("WindowsLatin1");
-    bool westernLeads = false;
-    for (const Candidate& c : candidates) {
-        if (!c.leads) continue;
-        if (isWesternPage(c.name))
-            westernLeads = true;
-        else if (isOtherAlphabetsPage(c.name))
-            return best->name;
-    }
-    if (best->name != western && westernLeads && !otherLatinPages(best->name).isEmpty() &&
-        answerIndex(western) < last) {
-        const auto& chosen = readingOf(best->name);
-        const auto& westernReading = readingOf(western);
-        if (westernReading && defectsOf(*westernReading) <= std::get<0>(*bestKey) &&
-            TextMess::hasFewLettersBeyondAscii(westernReading->score) &&
-            fewLettersApart(chosen->text, westernReading->text, westernReading->score.letters))
-            return western;
-    }
-    return best->name;
+    return Weighing(bytes, candidatesFor(bytes)).choice();
 }

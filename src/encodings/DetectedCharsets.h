@@ -90,11 +90,11 @@ class DetectedCharsets {
     // unprintables, a sibling of it as ever; East Asian letters are counted
     // against the letters beyond ASCII. Symbols beside letters are no defect
     // of a first answer that reads East Asian text without unprintables.
-    // Where the choice is another Latin page than windows-1252 and the
-    // windows-1252 reading shows no more defects, differs from it in a few
-    // letters alone and has few letters beyond ASCII (English with a few
-    // names and loanwords), windows-1252 is the name if a detector leads
-    // with a Western page and none with the Windows page of another Latin
-    // alphabet or with ISO-8859-9. None when no candidate decodes them.
+    // windows-1252 comes just before another Latin page where its reading
+    // has few letters beyond ASCII (English with a few names and
+    // loanwords), shows no more defects than that page's and differs from it
+    // in a few letters alone, a detector leads with a Western page and none
+    // with the Windows page of another Latin alphabet or with ISO-8859-9.
+    // None when no candidate decodes them.
     static std::optional<QString> catalogueNameForBytes(const QByteArray& bytes);
 };
