@@ -472,6 +472,10 @@ struct LettersOutsideOneAlphabet {
 //   "a", "o" and "u" or last, Albanian and Turkish before some consonants,
 //   none before "j", and "è" before consonants or last; Latvian's "ē" and
 //   the Baltic "č" read so ("Vçjonis", "Èakste").
+// - "â", "î" or "û" (but an "î" starting it) in a word ending in "ija" or
+//   "ijas": the Baltic names of countries and people end so ("Spânija" for
+//   "Spānija", "Mârija"), no word of French, Portuguese or Romanian does,
+//   and the Finnish and Estonian ones ("lukija") hold no circumflex.
 // - "ø" ending a word after a vowel: Danish and Norwegian end words in "ø"
 //   after consonants ("Tromsø", "Ærø"); windows-1257 reads the "ų" of
 //   Lithuanian genitives so ("Lietuviø" for "Lietuvių").
@@ -481,6 +485,10 @@ struct RareLettersInNames {
     // "âçîïòôû" its word holds so far (one bit each).
     Char before, middle;
     unsigned circumflexed = 0;
+    // The last four letters of the word so far, the ASCII ones in lower case
+    // and any other as 0, for its ending.
+    std::array<char32_t, 4> ending{};
+    static constexpr unsigned kLongVowels = 1u << 0 | 1u << 2 | 1u << 6;  // "â", "î", "û"
     void add(const Char& after) {
         judge(after);
         before = middle;
@@ -507,11 +515,18 @@ struct RareLettersInNames {
         const auto found = std::find(std::begin(kLetters), std::end(kLetters), lower);
         return found == std::end(kLetters) ? -1 : int(found - std::begin(kLetters));
     }
+    bool endsInIja() const {
+        return (ending[1] == 'i' && ending[2] == 'j' && ending[3] == 'a') ||
+               (ending[0] == 'i' && ending[1] == 'j' && ending[2] == 'a' && ending[3] == 's');
+    }
     void judge(const Char& after) {
         if (!middle.wordPart()) {
             circumflexed = 0;
+            ending = {};
             return;
         }
+        ending = {ending[1], ending[2], ending[3], middle.ascii ? middle.c | 0x20 : 0};
+        if (!after.wordPart() && (circumflexed & kLongVowels) != 0 && endsInIja()) ++count;
         const char32_t letter = middle.latinLower;
         if (letter == 0) return;
         const bool starts = !before.wordPart();

@@ -83,6 +83,8 @@ class TextMess {
     // - "ð" before "t", "ç" before "j", "è" before "a" and "ø" ending a word
     //   after a vowel, for the Baltic "š", "ē", "č" and "ų" ("Raðtikis",
     //   "Vçjonis", "Èakste", "Lietuviø"). Not "Tromsø" nor "conèixer".
+    // - "â", "î" or "û" in a word ending in "ija" or "ijas", for the Latvian
+    //   long vowels of names ("Spânija", "Mârija"). Not "château" nor "lukija".
     static qsizetype rareLettersInNames(QStringView text);
 
     // The letters of the text.

@@ -86,7 +86,8 @@ inline QList<NamedLines> turkishOrBalticNames() {
 // "gyõzelem"), two different letters of "âçîïòôû" in one word ("Bçrziòa"),
 // an "ò" before a vowel ("Kalniòa"), an "ð" after a "k" or before a "t"
 // ("Paukðtys", "Raðtikis"), a "ç" before a "j" ("Vçjonis"), an "è" before an
-// "a" ("Èakste") and an "ø" ending a word after a vowel ("Lietuviø").
+// "a" ("Èakste"), an "ø" ending a word after a vowel ("Lietuviø") and an
+// "â", "î" or "û" in a word ending in "ija" ("Mârija").
 // Last, an English lesson for Hungarians, in the shape of a page of a
 // detector project's tests.
 inline QList<NamedLines> hungarianOrBalticNames() {
@@ -100,6 +101,8 @@ inline QList<NamedLines> hungarianOrBalticNames() {
         {"WindowsBalticRim", {"Raimonds Vējonis flew in this morning."}},
         {"WindowsBalticRim", {"Jānis Čakste signed it in Riga."}},
         {"WindowsBalticRim", {"We stayed at the Lietuvių Namai in Riga."}},
+        {"WindowsBalticRim", {"Tell Mārija we are late."}},
+        {"WindowsBalticRim", {"Līvija flew in from Austrālija."}},
         {"WindowsLatin2",
          {"Angol nyelvleckék: the word of the week.", "Victory Day in Moscow: a győzelem napja.",
           "Listen and repeat after the teacher."}},
