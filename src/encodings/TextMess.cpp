@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -472,27 +473,51 @@ struct LettersOutsideOneAlphabet {
 //   "a", "o" and "u" or last, Albanian and Turkish before some consonants,
 //   none before "j", and "è" before consonants or last; Latvian's "ē" and
 //   the Baltic "č" read so ("Vçjonis", "Èakste").
-// - "â", "î" or "û" (but an "î" starting it) in a word ending in "ija" or
-//   "ijas": the Baltic names of countries and people end so ("Spânija" for
-//   "Spānija", "Mârija"), no word of French, Portuguese or Romanian does,
-//   and the Finnish and Estonian ones ("lukija") hold no circumflex.
+// - A letter windows-1252 reads for a Baltic one ("àáâæçèëìîïòôðþûø"; not
+//   an "î" starting the word) in a word ending in "ija" or "ijas": the
+//   Baltic names of countries and people end so ("Spânija" for "Spānija",
+//   "Mârija", "Armçnija", "Slovënija"); the Finnish and Estonian words that
+//   end so ("lukija") hold "ä" or "ö", and the Romanian ones start with "î"
+//   ("îngrija"; a rare "reîngrija" is the one Western word counted).
+// - "ë" ending a word after "ait" or "ien": Lithuanian women's surnames end
+//   so ("Grybauskaitë" for "Grybauskaitė", "Jankauskienë"); Albanian, which
+//   ends many words in "ë", none of these.
+// - "ŕ" ending a word: Slovak writes it between consonants alone ("vŕba",
+//   "smŕť"); windows-1250 reads the Lithuanian "ą" of accusatives so
+//   ("Lietuvŕ" for "Lietuvą").
+// - "â" before a "k" ending a word, "à" before a "j" inside one, and "Î"
+//   starting a word before an "s": Latvian comparatives end in "āk"
+//   ("vairâk", "Augstâk"), Lithuanian definite forms hold "ąj"
+//   ("Numatytàjá"), and Latvian words start with "īs" ("Îsais"), where no
+//   Western word does (French and Portuguese put "â" and "à" before other
+//   letters or last, and Romanian's "îs" is a word of its own).
 // - "ø" ending a word after a vowel: Danish and Norwegian end words in "ø"
 //   after consonants ("Tromsø", "Ærø"); windows-1257 reads the "ų" of
 //   Lithuanian genitives so ("Lietuviø" for "Lietuvių").
 struct RareLettersInNames {
     qsizetype count = 0;
-    // The character judged, the one before it, and the letters of
-    // "âçîïòôû" its word holds so far (one bit each).
+    // The character judged, the one before it, whether the one before that
+    // was part of a word, and the letters of "âçîïòôû" its word holds so
+    // far (one bit each).
     Char before, middle;
+    bool earlierInWord = false;
     unsigned circumflexed = 0;
+    // Whether the word so far holds a letter read for a Baltic one.
+    bool readForBaltic = false;
     // The last four letters of the word so far, the ASCII ones in lower case
     // and any other as 0, for its ending.
     std::array<char32_t, 4> ending{};
-    static constexpr unsigned kLongVowels = 1u << 0 | 1u << 2 | 1u << 6;  // "â", "î", "û"
     void add(const Char& after) {
         judge(after);
+        earlierInWord = before.wordPart();
         before = middle;
         middle = after;
+    }
+    // The letters windows-1252 reads for those of windows-1257's Baltic
+    // alphabets, in lower case.
+    static bool isReadForBaltic(char32_t lower) {
+        static constexpr std::u32string_view kLetters = U"àáâæçèëìîïòôðþûø";
+        return lower >= 0xE0 && lower <= 0xFE && kLetters.find(lower) != std::u32string_view::npos;
     }
     static bool isVowel(const Char& ch) {
         if (!ch.ascii || !ch.letter) return false;
@@ -519,17 +544,42 @@ struct RareLettersInNames {
         return (ending[1] == 'i' && ending[2] == 'j' && ending[3] == 'a') ||
                (ending[0] == 'i' && ending[1] == 'j' && ending[2] == 'a' && ending[3] == 's');
     }
+    // An ASCII letter after one beyond ASCII: "āk" ending a word, "ąj"
+    // inside one, "Īs" starting one.
+    bool endsOddPair(const Char& after) const {
+        switch (before.latinLower) {
+            case 0xE2:
+                return isAscii(middle, 'k') && earlierInWord && !after.wordPart();
+            case 0xE0:
+                return isAscii(middle, 'j') && earlierInWord && after.wordPart();
+            case 0xEE:
+                return isAscii(middle, 's') && !earlierInWord && after.wordPart();
+            default:
+                return false;
+        }
+    }
+    // The three letters before the one beyond ASCII last in the ending.
+    bool endsInAitOrIen() const {
+        return (ending[0] == 'a' && ending[1] == 'i' && ending[2] == 't') ||
+               (ending[0] == 'i' && ending[1] == 'e' && ending[2] == 'n');
+    }
     void judge(const Char& after) {
         if (!middle.wordPart()) {
             circumflexed = 0;
+            readForBaltic = false;
             ending = {};
             return;
         }
         ending = {ending[1], ending[2], ending[3], middle.ascii ? middle.c | 0x20 : 0};
-        if (!after.wordPart() && (circumflexed & kLongVowels) != 0 && endsInIja()) ++count;
         const char32_t letter = middle.latinLower;
-        if (letter == 0) return;
+        if (letter == 0) {
+            // An ASCII letter or none of Latin; only an ASCII one ends "ija".
+            if (!after.wordPart() && readForBaltic && endsInIja()) ++count;
+            count += endsOddPair(after);
+            return;
+        }
         const bool starts = !before.wordPart();
+        readForBaltic = readForBaltic || (isReadForBaltic(letter) && !(letter == 0xEE && starts));
         count += (letter == 0xF0 && (isOddBeforeEth(before) || isAscii(after, 't'))) ||
                  (letter == 0xFE && !starts) || middle.c == 0xDD;
         if (letter == 0xF5) count += !after.wordPart() || isAscii(after, 'z');
@@ -537,6 +587,8 @@ struct RareLettersInNames {
         if (letter == 0xF8) count += isVowel(before) && !after.wordPart();
         if (letter == 0xE7) count += isAscii(after, 'j');
         if (letter == 0xE8) count += isAscii(after, 'a');
+        if (letter == 0xEB) count += !after.wordPart() && endsInAitOrIen();
+        if (letter == 0x155) count += !after.wordPart();
         const int index = circumflexedIndex(letter);
         if (index < 0 || (letter == 0xEE && starts)) return;
         const unsigned bit = 1u << index;

@@ -37,6 +37,7 @@ inline QList<QStringList> westernNamesAndLoanwordsLayouts() {
         {"I'll have the crème brûlée, please."},
         {"Don't be so naïve."},
         {"His fiancée is from Malmö."},
+        {"We took the night bus from Tiranë to Korçë."},
         {"Let's meet at the café in Zürich.", "Detective Ibáñez took the Øresund bridge."},
         {"We had crème brûlée at a café in Zürich.", "Detective Ibáñez flew to Tromsø.",
          "Then he drove to São Paulo."},
@@ -86,8 +87,12 @@ inline QList<NamedLines> turkishOrBalticNames() {
 // "gyõzelem"), two different letters of "âçîïòôû" in one word ("Bçrziòa"),
 // an "ò" before a vowel ("Kalniòa"), an "ð" after a "k" or before a "t"
 // ("Paukðtys", "Raðtikis"), a "ç" before a "j" ("Vçjonis"), an "è" before an
-// "a" ("Èakste"), an "ø" ending a word after a vowel ("Lietuviø") and an
-// "â", "î" or "û" in a word ending in "ija" ("Mârija").
+// "a" ("Èakste"), an "ø" ending a word after a vowel ("Lietuviø"),
+// a letter read for a Baltic one in a word ending in "ija" ("Mârija",
+// "Slovçnija"), an "ë" ending a woman's surname ("Grybauskaitë",
+// "Jankauskienë"), an "â" before a "k" ending a word ("vairâk"), an "à"
+// before a "j" inside one ("Naujàjà") and an "Î" starting a word before an
+// "s" ("Îsais").
 // Last, an English lesson for Hungarians, in the shape of a page of a
 // detector project's tests.
 inline QList<NamedLines> hungarianOrBalticNames() {
@@ -103,6 +108,12 @@ inline QList<NamedLines> hungarianOrBalticNames() {
         {"WindowsBalticRim", {"We stayed at the Lietuvių Namai in Riga."}},
         {"WindowsBalticRim", {"Tell Mārija we are late."}},
         {"WindowsBalticRim", {"Līvija flew in from Austrālija."}},
+        {"WindowsBalticRim", {"Inga sent a card from Slovēnija."}},
+        {"WindowsBalticRim", {"Ask Dalia Grybauskaitė about it."}},
+        {"WindowsBalticRim", {"Tell Ona Jankauskienė we are late."}},
+        {"WindowsBalticRim", {"Ilze kept saying \"vairāk\" to the waiter."}},
+        {"WindowsBalticRim", {"They sang \"Tą naująją dainą\" twice."}},
+        {"WindowsBalticRim", {"Their band was called Īsais Vilnis."}},
         {"WindowsLatin2",
          {"Angol nyelvleckék: the word of the week.", "Victory Day in Moscow: a győzelem napja.",
           "Listen and repeat after the teacher."}},
