@@ -74,12 +74,24 @@ void AppFixture::SetUp() {
     writeScript("resources/ffmpeg/ffmpeg", "exit 0");
     writeFile("resources/fonts/fonts.conf", "<fontconfig/>");
 
+    store = std::make_shared<InMemoryPreferenceStore>();
+    makeDelegate();
+}
+
+void AppFixture::restart() {
+    for (QMessageBox* box : shownBoxes()) box->done(0);
+    delegate.reset();
+    collect();
+    supportCommands.clear();
+    makeDelegate();
+}
+
+void AppFixture::makeDelegate() {
     auto workspaceOwned = std::make_unique<RecordingWorkspace>();
     auto panelsOwned = std::make_unique<RecordingPanels>();
     workspace = workspaceOwned.get();
     panels = panelsOwned.get();
     AppDelegate::Options options;
-    store = std::make_shared<InMemoryPreferenceStore>();
     options.preferenceStore = store;
     options.supportCommandRunner = [this](const QString& command, const QStringList& arguments,
                                           const ToolRunLimits&) {
