@@ -7,11 +7,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "app/SCMainWindowController.h"
 #include "common/TimeTexts.h"
 #include "document/SCSubtitle.h"
+#include "editor/SCMainViewController.h"
+#include "editor/SubtitleLinesTableModel.h"
 #include "platform/AppPaths.h"
 #include "platform/TemporaryFolder.h"
 #include "preferences/SCPreferencesController.h"
@@ -153,6 +158,21 @@ SCMainWindowController* AppFixture::open(const QString& file) {
 bool AppFixture::waitForLines(SCMainWindowController* controller, int count) {
     return testsupport::spinUntil(
         [&] { return controller->windowSubtitle()->subtitleLinesArray().size() == count; });
+}
+
+void AppFixture::typeIntoDialogCell(SCMainWindowController* controller, int row,
+                                    const QString& keys) {
+    QTableView* table = controller->currentViewController()->subtitleTable();
+    const QPoint centre =
+        table->visualRect(table->model()->index(row, SubtitleLinesTableModel::dialogColumn))
+            .center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto* cell = table->viewport()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(cell, keys);
+    QTest::keyClick(cell, Qt::Key_Tab);
 }
 
 QList<QMessageBox*> AppFixture::shownBoxes() {

@@ -107,6 +107,10 @@ class AppFixture : public ::testing::Test {
     SCMainWindowController* open(const QString& file);
     // Waits until the document holds its lines.
     bool waitForLines(SCMainWindowController* controller, int count);
+    // Adds the keys to the end of a line's text in its table cell and leaves
+    // the cell with Tab, as the user does.
+    static void typeIntoDialogCell(SCMainWindowController* controller, int row,
+                                   const QString& keys);
 
     // The message boxes now shown, newest last.
     static QList<QMessageBox*> shownBoxes();
