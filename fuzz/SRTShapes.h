@@ -32,11 +32,11 @@ inline bool holdsATime(const QString& line) {
 }
 
 // Under text, a line is one when both sides are times of hours, minutes and
-// seconds, or minutes and seconds with a fraction, in digits (two for the
-// minutes and the seconds), with only settings after the end time.
+// seconds, or minutes and seconds (two digits each) with a fraction, in
+// digits, with only settings after the end time.
 inline bool hasFullShape(const QString& line) {
     static const char* const side =
-        "[\\t\\p{Zs}\\x{FEFF}]*[-+]?(?:[0-9]+:[0-9]{2}:[0-9]{2}(?:[,.][0-9]+)?|[0-9]{2}:[0-9]{2}[,."
+        "[\\t\\p{Zs}\\x{FEFF}]*[-+]?(?:[0-9]+:[0-9]+:[0-9]+(?:[,.][0-9]+)?|[0-9]{2}:[0-9]{2}[,."
         "][0-9]+)";
     static const QRegularExpression shape(u'^' + QLatin1String(side) +
                                           QStringLiteral(SRTSHAPES_BLANK "*-->") +

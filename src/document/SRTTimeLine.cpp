@@ -87,26 +87,28 @@ bool looseTime(Cursor& c) {
 }
 
 // Hours, minutes and seconds, or minutes and seconds with a fraction, in
-// digits, the minutes and seconds in two each as every time writer puts
-// them; blanks, marks and a sign before it. The cursor ends after it.
+// digits; blanks, marks and a sign before it. Without hours the minutes and
+// the seconds have two digits each, as the tools that leave hours out write
+// them. The cursor ends after it.
 bool fullTime(Cursor& c) {
     c.skipBlanksAndMarks();
     c.skipSign();
-    qsizetype from = c.i;
-    if (!c.skipDigits()) return false;
-    qsizetype firstDigits = c.i - from;
-    int groups = 1;
-    for (; groups < 3 && c.at(u':'); ++groups) {
-        from = ++c.i;
-        if (!c.skipDigits() || c.i - from != 2) return false;
-    }
+    bool twoDigitsEach = true;
+    int groups = 0;
+    do {
+        if (groups > 0) ++c.i;
+        const qsizetype from = c.i;
+        if (!c.skipDigits()) return false;
+        twoDigitsEach = twoDigitsEach && c.i - from == 2;
+        ++groups;
+    } while (groups < 3 && c.at(u':'));
     bool fraction = false;
     if (c.at(u',') || c.at(u'.')) {
         ++c.i;
         if (!c.skipDigits()) return false;
         fraction = true;
     }
-    return groups == 3 || (groups == 2 && fraction && firstDigits == 2);
+    return groups == 3 || (groups == 2 && fraction && twoDigitsEach);
 }
 
 // Every field of a time holds a digit: "00:00:" and "00:00:05," are cut

@@ -20,10 +20,10 @@ class SRTTimeLine {
     static bool holdsATime(QStringView line);
 
     // Under text: whether both sides of the arrow are times of hours,
-    // minutes and seconds, or of minutes and seconds with a fraction, digits
-    // only, two for the minutes and two for the seconds, a sign before each
-    // time and blanks round the arrow aside, with nothing after the end time
-    // but a blank and settings. A typed "0:01,5 --> 0:02,5" stays text.
+    // minutes and seconds, or of minutes and seconds (two digits each) with a
+    // fraction, digits only, a sign before each time and blanks round the
+    // arrow aside, with nothing after the end time but a blank and settings.
+    // A typed "0:01,5 --> 0:02,5" stays text.
     static bool hasFullShape(QStringView line);
 
     // The two sides of a time line: before its first arrow (at `arrow`), and

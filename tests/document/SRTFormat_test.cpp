@@ -73,9 +73,11 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
         {"00:-7:-27,-802 --> 00:-7:-41,-123", true, false},
         {"10:30 --> 11:45 Paris", true, false},
         {"10:30 --> 11:45", true, false},    // minutes and seconds without a fraction
-        {"0:01,5 --> 0:02,5", true, false},  // a single digit for minutes or seconds
-        {"0:0:1,000 --> 0:0:2,000", true, false},
+        {"0:01,5 --> 0:02,5", true, false},  // minutes of one digit without hours
+        {"00:1,500 --> 00:2,500", true, false},
         {"123:45,000 --> 123:46,000", true, false},
+        {"0:0:1,000 --> 0:0:2", true, true},
+        {"00:00:00,164 --> 00:00:4,724", true, true},
         {"00:00: 01 , 000 --> 00:00:02,000", true, false},
         {"00:00:01,000 --> 00:00:02,000Paris", true, false},
         {"00:00:01,000 --> 00:00:02,000 Paris", true, false},
