@@ -33,15 +33,19 @@ inline bool holdsATime(const QString& line) {
 
 // Under text, a line is one when both sides are times of hours, minutes and
 // seconds, or minutes and seconds (two digits each) with a fraction, in
-// digits, with only settings after the end time.
+// digits; after two times of hours, minutes, seconds and a fraction anything
+// may follow a blank, after a shorter one only settings.
 inline bool hasFullShape(const QString& line) {
-    static const char* const side =
-        "[\\t\\p{Zs}\\x{FEFF}]*[-+]?(?:[0-9]+:[0-9]+:[0-9]+(?:[,.][0-9]+)?|[0-9]{2}:[0-9]{2}[,."
-        "][0-9]+)";
-    static const QRegularExpression shape(u'^' + QLatin1String(side) +
-                                          QStringLiteral(SRTSHAPES_BLANK "*-->") +
-                                          QLatin1String(side) + QStringLiteral(SRTSHAPES_SETTINGS));
-    return shape.match(line).hasMatch();
+    static const QString mark = QStringLiteral("[\\t\\p{Zs}\\x{FEFF}]*[-+]?");
+    static const QString whole = QStringLiteral("[0-9]+:[0-9]+:[0-9]+[,.][0-9]+");
+    static const QString any =
+        QStringLiteral("(?:[0-9]+:[0-9]+:[0-9]+(?:[,.][0-9]+)?|[0-9]{2}:[0-9]{2}[,.][0-9]+)");
+    static const QString arrow = QStringLiteral(SRTSHAPES_BLANK "*-->");
+    static const QRegularExpression wholeShape(u'^' + mark + whole + arrow + mark + whole +
+                                               QStringLiteral("(?:" SRTSHAPES_BLANK ".*)?$"));
+    static const QRegularExpression anyShape(u'^' + mark + any + arrow + mark + any +
+                                             QStringLiteral(SRTSHAPES_SETTINGS));
+    return wholeShape.match(line).hasMatch() || anyShape.match(line).hasMatch();
 }
 
 #undef SRTSHAPES_SETTINGS

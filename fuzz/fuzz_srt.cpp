@@ -10,8 +10,6 @@
 // text line of the full shape of a time line begins a cue of its own, and so
 // does one after a blank line that holds a time; every other text line, an
 // arrow in it or not, stays in its cue; a cue without text stays.
-#include <cmath>
-
 #include "FuzzSupport.h"
 #include "SRTShapes.h"
 #include "common/TimeTexts.h"
@@ -253,9 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkReadBack(cues, Layout::spaced);
     checkReadBack(cues, Layout::broken);
     checkReadBack(cues, Layout::blankLines);
-    checkReadBack(cues, Layout::shortTimes);
-    checkReadBack(cues, Layout::writtenNumbers);
-    checkReadBack(cues, Layout::blankInside);
+    // One of the forms other tools write, by turns, so that a run costs
+    // little more than before they were checked.
+    const Layout others[] = {Layout::shortTimes, Layout::writtenNumbers, Layout::blankInside};
+    checkReadBack(cues, others[size % std::size(others)]);
     if (!numberLast) checkReadBack(cues, Layout::packed);
     return 0;
 }

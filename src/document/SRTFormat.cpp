@@ -192,12 +192,10 @@ std::optional<std::vector<QStringList>> SRTFormat::findCues(QStringView text) {
         at = end + 1;
     }
     const auto blank = [&lines](qsizetype i) { return i < 0 || isBlankLine(lines[i]); };
-    std::vector<bool> isTime(std::size_t(lines.size()));
     std::vector<qsizetype> timeLines, firstLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const bool stands = blank(i - 1) || (isCueNumber(lines[i - 1]) && blank(i - 2));
-        isTime[std::size_t(i)] = isTimeLine(lines[i], stands);
-        if (!isTime[std::size_t(i)]) continue;
+        if (!isTimeLine(lines[i], stands)) continue;
         timeLines.push_back(i);
         qsizetype number = i - 1;
         if (i > 0 && isBlankLine(lines[i - 1])) {

@@ -25,7 +25,7 @@ class SRTFormat {
     // "<!-- by a tool -->" is text. Anywhere else (under a time line or a
     // text line) only a line of the full shape is one: a time of hours,
     // minutes and seconds, or of minutes and seconds with a fraction, on
-    // both sides of the arrow and only settings after it, so
+    // both sides of the arrow, and after a shorter time only settings, so
     // "10:30 --> 11:45 Paris" and "1 --> 2 is the plan" in a text stay text
     // (`SRTTimeLine`).
     static bool isTimeLine(QStringView line, bool whereATimeLineStands);

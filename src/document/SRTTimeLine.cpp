@@ -86,11 +86,21 @@ bool looseTime(Cursor& c) {
     return true;
 }
 
-// Hours, minutes and seconds, or minutes and seconds with a fraction, in
-// digits; blanks, marks and a sign before it. Without hours the minutes and
-// the seconds have two digits each, as the tools that leave hours out write
-// them. The cursor ends after it.
-bool fullTime(Cursor& c) {
+// How much of a time a side shows under text.
+enum class Shape {
+    none,
+    // Hours, minutes and seconds with a fraction: the time every SubRip
+    // writer puts.
+    whole,
+    // Hours, minutes and seconds without a fraction, or minutes and seconds
+    // (two digits each, as the tools that leave hours out write them) with
+    // a fraction.
+    short_,
+};
+
+// The time at the cursor, blanks, marks and a sign before it, in digits; the
+// cursor ends after it.
+Shape fullTime(Cursor& c) {
     c.skipBlanksAndMarks();
     c.skipSign();
     bool twoDigitsEach = true;
@@ -98,17 +108,18 @@ bool fullTime(Cursor& c) {
     do {
         if (groups > 0) ++c.i;
         const qsizetype from = c.i;
-        if (!c.skipDigits()) return false;
+        if (!c.skipDigits()) return Shape::none;
         twoDigitsEach = twoDigitsEach && c.i - from == 2;
         ++groups;
     } while (groups < 3 && c.at(u':'));
     bool fraction = false;
     if (c.at(u',') || c.at(u'.')) {
         ++c.i;
-        if (!c.skipDigits()) return false;
+        if (!c.skipDigits()) return Shape::none;
         fraction = true;
     }
-    return groups == 3 || (groups == 2 && fraction && twoDigitsEach);
+    if (groups == 3) return fraction ? Shape::whole : Shape::short_;
+    return groups == 2 && fraction && twoDigitsEach ? Shape::short_ : Shape::none;
 }
 
 // Every field of a time holds a digit: "00:00:" and "00:00:05," are cut
@@ -146,11 +157,20 @@ bool SRTTimeLine::holdsATime(QStringView line) {
 
 bool SRTTimeLine::hasFullShape(QStringView line) {
     Cursor c{line};
-    if (!fullTime(c)) return false;
+    const Shape start = fullTime(c);
+    if (start == Shape::none) return false;
     c.skipBlanks();
     if (!line.mid(c.i).startsWith(kArrow)) return false;
     c.i += kArrow.size();
-    return fullTime(c) && onlySettings(line.mid(c.i));
+    const Shape end = fullTime(c);
+    if (end == Shape::none) return false;
+    // Two whole times are a tool's time line whatever it adds after a blank
+    // ("unnecessary text" in some files); a shorter one stands with settings
+    // at most, so that "12:00:00 --> 13:15:00 Rome" typed in a text stays
+    // text.
+    const QStringView rest = line.mid(c.i);
+    if (start == Shape::whole && end == Shape::whole) return rest.isEmpty() || isBlank(rest[0]);
+    return onlySettings(rest);
 }
 
 std::pair<QStringView, QStringView> SRTTimeLine::sides(QStringView line, qsizetype arrow) {

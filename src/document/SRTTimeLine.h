@@ -22,8 +22,10 @@ class SRTTimeLine {
     // Under text: whether both sides of the arrow are times of hours,
     // minutes and seconds, or of minutes and seconds (two digits each) with a
     // fraction, digits only, a sign before each time and blanks round the
-    // arrow aside, with nothing after the end time but a blank and settings.
-    // A typed "0:01,5 --> 0:02,5" stays text.
+    // arrow aside. After two times of hours, minutes, seconds and a fraction
+    // anything may follow a blank, as some tools add words there; after a
+    // shorter one only settings. A typed "0:01,5 --> 0:02,5" or
+    // "12:00:00 --> 13:15:00 Rome" stays text.
     static bool hasFullShape(QStringView line);
 
     // The two sides of a time line: before its first arrow (at `arrow`), and

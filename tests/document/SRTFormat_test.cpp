@@ -80,8 +80,12 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
         {"00:00:00,164 --> 00:00:4,724", true, true},
         {"00:00: 01 , 000 --> 00:00:02,000", true, false},
         {"00:00:01,000 --> 00:00:02,000Paris", true, false},
-        {"00:00:01,000 --> 00:00:02,000 Paris", true, false},
-        {"00:00:01,000 --> 00:00:02,000 --> 00:00:03,000", true, false},
+        {"00:00:01,000 --> 00:00:02,000 unnecessary text", true, true},
+        {"00:00:01,000 --> 00:00:02,000 --> 00:00:03,000", true, true},
+        {"00:00:01 --> 00:00:02 Paris", true, false},  // short times, words after
+        {"12:00:00 --> 13:15:00 Rome", true, false},
+        {"00:01.000 --> 00:02.000 then", true, false},
+        {"00:00:01,000 --> 00:00:02 Paris", true, false},
         {"00:00:01,000 X1:1 --> 00:00:02,000", true, false},
         {"1:2:3:4 --> 5", true, false},
         {QString::fromUtf8("\uFF10\uFF10:00:01,000 --> 00:00:02,000"), true, false},
@@ -202,9 +206,11 @@ TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
         {"a title above the first cue",
          "Movie Title (2015)\n00:00:01 --> 00:00:04\nFirst line\n\n2\n" + b + "\nB",
          {{"Movie Title (2015)", "00:00:01 --> 00:00:04", "First line"}, {"2", b, "B"}}},
-        {"words after the times under text",
-         "1\n" + a + "\nAlpha\n" + b + " Paris\n10:30 --> 11:45\n\n" + c + " to Paris\nC",
-         {{"1", a, "Alpha", b + " Paris", "10:30 --> 11:45"}, {"", c + " to Paris", "C"}}},
+        {"words after short times under text",
+         "1\n" + a + "\nAlpha\n00:00:03 --> 00:00:04 Paris\n10:30 --> 11:45\n\n" + c +
+             " to Paris\nC",
+         {{"1", a, "Alpha", "00:00:03 --> 00:00:04 Paris", "10:30 --> 11:45"},
+          {"", c + " to Paris", "C"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,21 +243,33 @@ TEST(SRTFormat, LinesInNoCueAreFound) {
     }
 }
 
-// Some tools leave the hours out of times below an hour.
-TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
-    const std::tuple<QString, double, double> cases[] = {
-        {"00:00,000 --> 00:01,234", 0.0, 1.234},
-        {"01:02,500 --> 59:59,000", 62.5, 3599.0},
-        {"1:02 --> 1:03.5", 62.0, 63.5},
-        {"59:59,000 --> 01:00:00,000", 3599.0, 3600.0},
-        {"00:00:01,000 --> 00:00:02,500", 1.0, 2.5},
-    };
+namespace {
+
+// A time line and the times its cue reads as.
+using TimesCase = std::tuple<QString, double, double>;
+
+template <std::size_t N>
+void expectCueTimes(const TimesCase (&cases)[N]) {
     for (const auto& [line, start, end] : cases) {
         const auto cue = SRTFormat::readCue({"1", line, "Text"});
         ASSERT_TRUE(cue) << line.toStdString();
         EXPECT_DOUBLE_EQ(cue->start, start) << line.toStdString();
         EXPECT_DOUBLE_EQ(cue->end, end) << line.toStdString();
     }
+}
+
+}  // namespace
+
+// Some tools leave the hours out of times below an hour.
+TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
+    const TimesCase cases[] = {
+        {"00:00,000 --> 00:01,234", 0.0, 1.234},
+        {"01:02,500 --> 59:59,000", 62.5, 3599.0},
+        {"1:02 --> 1:03.5", 62.0, 63.5},
+        {"59:59,000 --> 01:00:00,000", 3599.0, 3600.0},
+        {"00:00:01,000 --> 00:00:02,500", 1.0, 2.5},
+    };
+    expectCueTimes(cases);
     // Seconds alone are no time: the cue is kept at 0 for the user to time.
     const auto unreadable = SRTFormat::readCue({"1", "05,000 --> 07,000", "Seconds alone"});
     ASSERT_TRUE(unreadable);
@@ -263,7 +281,7 @@ TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
 // A time cut short is a missing time, which takes the cue's other time, as
 // a missing end does: not a time read from what is left of it.
 TEST(SRTFormat, ATimeCutShortTakesTheOtherTime) {
-    const std::tuple<QString, double, double> cases[] = {
+    const TimesCase cases[] = {
         {"00:00:05,000 --> 00:00:", 5.0, 5.0},
         {"00:00:05,000 --> 00:00:07,", 5.0, 5.0},
         {"00:00:05,000 --> :00:07,000", 5.0, 5.0},
@@ -272,12 +290,7 @@ TEST(SRTFormat, ATimeCutShortTakesTheOtherTime) {
         {"00:00:05,000 --> 00:00:07", 5.0, 7.0},
         {"00:00:05,000 --> 00:00: 07 , 500", 5.0, 7.5},
     };
-    for (const auto& [line, start, end] : cases) {
-        const auto cue = SRTFormat::readCue({"1", line, "Text"});
-        ASSERT_TRUE(cue) << line.toStdString();
-        EXPECT_DOUBLE_EQ(cue->start, start) << line.toStdString();
-        EXPECT_DOUBLE_EQ(cue->end, end) << line.toStdString();
-    }
+    expectCueTimes(cases);
 }
 
 // A load finds the cues as places in the text and copies each cue's lines
