@@ -2,7 +2,13 @@
 // for mostly-ASCII Latin text, kept for the benchmark to measure against, as
 // it was: the detectors' first answer that decodes stands unless another
 // candidate's reading shows fewer defects, with the measures it was tuned
-// with.
+// with. A frozen copy, line for line, of TextMess.cpp and of
+// DetectedCharsets::catalogueNameForBytes as commit aaf35707e71b ("Charset
+// detection: symbols beside Latin words are no defect of an East Asian first
+// answer, and East Asian text is told by the letters beyond ASCII") left
+// them, the rule that stood until ebc995928d9a. The code it repeats from
+// TextMess.cpp, TextChar.h and DetectedCharsets.cpp is meant to stay as it
+// was.
 #include "FewerDefectsRule.h"
 
 #include <QChar>

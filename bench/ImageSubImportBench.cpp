@@ -109,7 +109,6 @@ void floorOnce(const QUrl& source) {
                                                    temporary.toLocalFile(), size, png));
                 runChild(engine, tesseractArguments(png, "eng"), engineEnvironment);
                 QFile::remove(png);
-                QFile::remove(tesseractTextFilePath(png));
             }
         });
     }

@@ -3,6 +3,12 @@
 // page from being preferred, kept for the benchmark to measure against, as
 // it was: the fewest defects, then windows-1252 for mostly-ASCII Latin text
 // that reads in it with no more defects and a few letters apart.
+// A frozen copy, line for line, of DetectedCharsets::catalogueNameForBytes as
+// commit ebc995928d9a ("Charset detection: English with a few accented names
+// and loanwords opens in windows-1252") wrote it, the rule that stood until
+// f60e16e946a0. It reads today's TextMess less the rare letters in names:
+// the measures as they were when the rule was replaced. The code it repeats
+// from DetectedCharsets.cpp is meant to stay as it was.
 #include "WesternFirstRule.h"
 
 #include <algorithm>

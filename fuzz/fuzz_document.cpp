@@ -5,8 +5,11 @@
 // Saved in the other format it reopens with a row for every line, an empty
 // line in its place (and nobody named as the speaker of an SRT line); an ASS
 // document's SRT save reopens to the text saved, where no text line of it
-// has the shape of a time line. The file type follows the content (so the
-// test fixtures are seeds as they are), the export encoding the size.
+// has the shape of a time line. In an SRT save, a line of the input put
+// after a blank line below the first cue's text (a lyric's "Love -->
+// forever") opens as it does without the blank line, unless it holds a
+// time. The file type follows the content (so the test fixtures are seeds
+// as they are), the export encoding the size.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
+#include "SRTShapes.h"
 #include "document/SCSubtitle.h"
 #include "document/SRTFormat.h"
 #include "platform/LogSink.h"
@@ -83,12 +87,12 @@ void checkOtherFormat(const SCSubtitle& saved, const SCSubtitle& reopened,
             if (!line->Name().isEmpty()) fuzzsupport::fail("an SRT line is given a speaker");
 }
 
-// No text line of the document's SRT form is a time line: its SRT save
-// then reads back as written.
+// No text line of the document's SRT form is a time line, even where one
+// stands (after a blank line): its SRT save then reads back as written.
 bool srtTextsHoldNoTimeLine(const SCSubtitle& subtitle) {
     for (const auto& line : subtitle.subtitleLinesArray())
         for (const QString& piece : line->unformattedTextSRT().split(u'\n'))
-            if (SRTFormat::isTimeLine(piece, false)) return false;
+            if (SRTFormat::isTimeLine(piece, true)) return false;
     return true;
 }
 
@@ -103,6 +107,41 @@ QString paddedCopy(const QString& path) {
     QFile out(padded);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
     return padded;
+}
+
+// A UTF-8 file of the text, loaded as SRT; none when it does not open.
+std::shared_ptr<SCSubtitle> loadedSRT(const QString& name, const QString& text) {
+    const QString path = folder->filePath(name);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return nullptr;
+        file.write(text.toUtf8());
+    }
+    return loaded(path, subtitleTypes::srt, QStringLiteral("UTF8"));
+}
+
+// A text line put under the first cue's text of an SRT save after a blank
+// line stays in that cue, as it does without the blank line, when no side
+// of an arrow in it holds a time: the two files open to the same document.
+void checkLineAfterABlankLine(const QString& saved, const QString& line) {
+    if (line.isEmpty() || srtshapes::holdsATime(line) || SRTFormat::isCueNumber(line) ||
+        SRTFormat::linesOfFileText(line).size() != 1 ||
+        std::all_of(line.begin(), line.end(), [](QChar c) { return c.isSpace(); }))
+        return;
+    const qsizetype end = saved.indexOf(QLatin1String("\n\n"));
+    if (end < 0) return;
+    const auto withBlank = loadedSRT(QStringLiteral("blank.srt"),
+                                     QString(saved).insert(end, QStringLiteral("\n\n") + line));
+    const auto without =
+        loadedSRT(QStringLiteral("noblank.srt"), QString(saved).insert(end, u'\n' + line));
+    // Control bytes in the line may make both files no text.
+    if (bool(withBlank) != bool(without))
+        fuzzsupport::fail("a blank line decides whether a file is text");
+    if (!withBlank) return;
+    withBlank->setCurrentExportFileType(subtitleTypes::srt);
+    without->setCurrentExportFileType(subtitleTypes::srt);
+    if (withBlank->documentText() != without->documentText())
+        fuzzsupport::fail("a text line after a blank line is read as a time line");
 }
 
 }  // namespace
@@ -166,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         if (!second) fuzzsupport::fail("a saved file does not reopen");
+        if (exportType == subtitleTypes::srt)
+            checkLineAfterABlankLine(
+                saved, SRTFormat::linesOfFileText(fuzzsupport::textOf(data, size)).value(1));
         if (exportType == subtitleTypes::ass) {
             if (second->scriptInfoDictionary().value(QStringLiteral("ScriptType")) != u"v4.00+")
                 fuzzsupport::fail("an ASS save says another script type");

@@ -3,37 +3,66 @@
 // times and texts, in the numbered form the writer makes, in the forms of
 // tools that write no numbers (with or without blank lines, times below an
 // hour without hours, a number cut short at the end), with LF CR line ends,
-// with a blank line between each number and its time line, and with time
-// lines as broken tools write them (signs, a missing side). A text line of the
-// full shape of a time line begins a cue of its own; every other text line,
-// an arrow in it or not, stays in its cue; a cue without text stays.
-#include <QRegularExpression>
-
+// with a blank line between each number and its time line, with time lines
+// as broken tools write them (signs, a missing side, an end cut short), with
+// whole seconds or minutes and seconds without blank lines, with numbers
+// written "2." and "#3", and with a blank line before every text line. A
+// text line of the full shape of a time line begins a cue of its own, and so
+// does one after a blank line that holds a time; every other text line, an
+// arrow in it or not, stays in its cue; a cue without text stays.
 #include "FuzzSupport.h"
+#include "SRTShapes.h"
 #include "common/TimeTexts.h"
 #include "document/SRTFormat.h"
 
 namespace {
 
-enum class Layout { numbered, lfcr, spaced, blankLines, packed, broken };
+using srtshapes::hasFullShape;
+using srtshapes::holdsATime;
 
-// The full shape of a time line, told apart from the reader's own test:
-// hours, minutes, seconds and a fraction on both sides of the arrow.
-bool hasFullShape(const QString& line) {
-    static const QRegularExpression shape(QStringLiteral(
-        "^[\\t\\p{Zs}\\x{FEFF}]*[-+]?[0-9]+:[0-9]+:[0-9]+[,.][0-9]+[\\t\\p{Zs}]*-->"
-        "[\\t\\p{Zs}\\x{FEFF}]*[-+]?[0-9]+:[0-9]+:[0-9]+[,.][0-9]+([\\t\\p{Zs}].*)?$"));
-    return shape.match(line).hasMatch();
+enum class Layout {
+    numbered,
+    lfcr,
+    spaced,
+    blankLines,
+    packed,
+    broken,
+    // Numbered, without blank lines, times in whole seconds or (below an
+    // hour) minutes and seconds with a fraction.
+    shortTimes,
+    // Blank lines, numbers written "N." or "#N", times in whole seconds.
+    writtenNumbers,
+    // Numbered, a blank line before every text line, as a lyric's verses.
+    blankInside,
+};
+
+// Whole seconds for the even cues of the short form and for the form with
+// numbers written another way; minutes and seconds for the odd ones.
+bool inWholeSeconds(Layout layout, std::size_t i) {
+    return layout == Layout::writtenNumbers || (layout == Layout::shortTimes && i % 2 == 0);
+}
+
+// A time as written in a layout.
+QString timeText(double t, Layout layout, std::size_t i) {
+    const QString text = srtTimeStringFromDoubleTime(t);
+    if (inWholeSeconds(layout, i)) return text.left(8);
+    if (layout == Layout::shortTimes && t < 3600) return text.mid(3).replace(u',', u'.');
+    return layout == Layout::blankLines && t < 3600 ? text.mid(3) : text;
+}
+
+// A time as it reads back from its text in a layout: whole seconds lose
+// their fraction.
+double timeRead(double t, Layout layout, std::size_t i) {
+    const QString text = srtTimeStringFromDoubleTime(t);
+    return inWholeSeconds(layout, i) ? *doubleTimeFromStringTime(text.left(8) + ",000")
+                                     : *doubleTimeFromStringTime(text);
 }
 
 // A time line as a tool may write it: without hours below an hour (only
-// where a time line stands: after a blank line), or broken in one of the
-// ways `brokenTimes` reads back.
-QString timeLine(const SrtCue& cue, Layout layout, int breakage) {
-    auto time = [layout](double t) {
-        const QString text = srtTimeStringFromDoubleTime(t);
-        return layout == Layout::blankLines && t < 3600 ? text.mid(3) : text;
-    };
+// where a time line stands: after a blank line), in a short form, or broken
+// in one of the ways `brokenTimes` reads back.
+QString timeLine(const SrtCue& cue, Layout layout, std::size_t i, int breakage) {
+    auto time = [layout, i](double t) { return timeText(t, layout, i); };
     if (layout == Layout::broken) {
         switch (breakage) {
             case 1:
@@ -45,7 +74,7 @@ QString timeLine(const SrtCue& cue, Layout layout, int breakage) {
             case 4:
                 return QLatin1String("00:-7:-27,-802 --> ") + time(cue.end);
             case 5:
-                return QLatin1String("-->");
+                return time(cue.start) + QLatin1String(" --> 00:00:");
         }
     }
     return time(cue.start) + QLatin1String(" --> ") + time(cue.end);
@@ -59,11 +88,10 @@ std::pair<double, double> brokenTimes(const SrtCue& cue, int breakage) {
         case 4:
             return {0.0, cue.end};
         case 2:
+        case 5:
             return {cue.start, cue.start};
         case 3:
             return {cue.end, cue.end};
-        case 5:
-            return {0.0, 0.0};
     }
     return {cue.start, cue.end};
 }
@@ -80,12 +108,20 @@ QString written(const std::vector<SrtCue>& cues, Layout layout) {
     QString text;
     for (std::size_t i = 0; i < cues.size(); ++i) {
         // A blank line between a number and its time line in the spaced form.
-        if (layout == Layout::broken || layout == Layout::spaced)
+        if (layout == Layout::broken || layout == Layout::spaced || layout == Layout::shortTimes ||
+            layout == Layout::blankInside)
             text += QString::number(i + 1) +
                     (layout == Layout::spaced ? QStringLiteral("\n \n") : QStringLiteral("\n"));
-        text += timeLine(cues[i], layout, breakageOf(i)) + u'\n';
-        text += SRTFormat::dialogueString(cues[i].text.value_or(QString())) + u'\n';
-        if (layout != Layout::packed) text += u'\n';
+        if (layout == Layout::writtenNumbers)
+            text += (i % 2 ? QStringLiteral("#%1\n") : QStringLiteral("%1.\n")).arg(i + 1);
+        text += timeLine(cues[i], layout, i, breakageOf(i)) + u'\n';
+        const QString cueText = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
+        if (layout == Layout::blankInside)
+            text += cueText.isEmpty() ? QString() : u'\n' + QString(cueText).replace(u'\n', "\n\n");
+        else
+            text += cueText;
+        text += u'\n';
+        if (layout != Layout::packed && layout != Layout::shortTimes) text += u'\n';
     }
     // A cue cut short after its number, as the end of a file left unfinished.
     if (layout == Layout::blankLines) text += QString::number(cues.size() + 1) + u'\n';
@@ -93,18 +129,23 @@ QString written(const std::vector<SrtCue>& cues, Layout layout) {
 }
 
 // The cues a written file holds under the reading rules: each cue's text as
-// written, cut where a line has the full shape of a time line, which begins
-// a cue of its own and takes a number right above it as its number.
+// written, cut where a line is a time line, which begins a cue of its own and
+// takes a number right above it as its number. Under text a line of the full
+// shape is one; after a blank line (every text line of the form with blank
+// lines inside), a line that holds a time is.
 std::vector<SrtCue> expectedCues(const std::vector<SrtCue>& cues, Layout layout) {
     std::vector<SrtCue> expected;
+    const auto isTimeLine = layout == Layout::blankInside ? holdsATime : hasFullShape;
     for (std::size_t i = 0; i < cues.size(); ++i) {
-        const auto [start, end] = layout == Layout::broken ? brokenTimes(cues[i], breakageOf(i))
-                                                           : std::pair{cues[i].start, cues[i].end};
+        const auto [start, end] =
+            layout == Layout::broken
+                ? brokenTimes(cues[i], breakageOf(i))
+                : std::pair{timeRead(cues[i].start, layout, i), timeRead(cues[i].end, layout, i)};
         SrtCue cue{start, end, std::nullopt};
         QStringList lines;
         const QString text = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
         for (const QString& line : text.isEmpty() ? QStringList() : text.split(u'\n')) {
-            if (!hasFullShape(line)) {
+            if (!isTimeLine(line)) {
                 lines.append(line);
                 continue;
             }
@@ -114,6 +155,11 @@ std::vector<SrtCue> expectedCues(const std::vector<SrtCue>& cues, Layout layout)
             cue = *SRTFormat::readCue({QString(), line});
             lines.clear();
         }
+        // A number alone on the last line, under a blank line, is a cue cut
+        // short.
+        if (layout == Layout::blankInside && i + 1 == cues.size() && !lines.isEmpty() &&
+            SRTFormat::isCueNumber(lines.last()))
+            lines.removeLast();
         if (!lines.isEmpty()) cue.text = lines.join(u'\n');
         expected.push_back(cue);
     }
@@ -173,15 +219,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* fixed :
          {"1 --> 2 is the plan", "The steps:\n2 --> 3", "- 10 --> 20\n3-->4", "12\n#2", "-->",
           "Departures:\n10:30 --> 11:45 Paris", "5\n1 --> 2 is the plan", "",
-          "A\n7\n00:00:01,000 --> 00:00:02,000\nB", "00:00:03,000 --> 00:00:04,500 X1:1"})
+          "A\n7\n00:00:01,000 --> 00:00:02,000\nB", "00:00:03,000 --> 00:00:04,500 X1:1",
+          "Roses are red\nLove --> forever", "<!-- converted by SubTool 2.1 -->",
+          "--> Second line after blank", "Intro\n8\n00:00:07 --> 00:00:08\nOutro",
+          "00:01.000 --> 00:02.000 align:start", "12:00:00 --> 13:15:00 Rome\n10:30 --> 11:45",
+          "Noon:\n12:00 --> 12:30"})
         cues.push_back({double(cues.size()), cues.size() + 0.5, QString::fromUtf8(fixed)});
     for (qsizetype i = 0; i < lines.size() && cues.size() < 32; ++i) {
         // Under text only a line of the full shape is a time line; where a
-        // time line stands, every line with an arrow is.
+        // time line stands (after a blank line), only a line with an arrow
+        // that has a time beside it.
         if (SRTFormat::isTimeLine(lines[i], false) != hasFullShape(lines[i]))
             fuzzsupport::fail("a line under text is taken by another shape than a time line's");
-        if (SRTFormat::isTimeLine(lines[i], true) != lines[i].contains(QLatin1String("-->")))
-            fuzzsupport::fail("a line where a time line stands is taken by more than its arrow");
+        if (SRTFormat::isTimeLine(lines[i], true) != holdsATime(lines[i]))
+            fuzzsupport::fail("a line after a blank line is taken for a time line by another rule");
         QString cueText = lines[i];
         if (data[std::size_t(i) % size] % 2 && i + 1 < lines.size()) cueText += u'\n' + lines[++i];
         const double start = double(cues.size() * 997 % 5000) + data[0] / 256.0;
@@ -200,6 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkReadBack(cues, Layout::spaced);
     checkReadBack(cues, Layout::broken);
     checkReadBack(cues, Layout::blankLines);
+    // One of the forms other tools write, by turns, so that a run costs
+    // little more than before they were checked.
+    const Layout others[] = {Layout::shortTimes, Layout::writtenNumbers, Layout::blankInside};
+    checkReadBack(cues, others[size % std::size(others)]);
     if (!numberLast) checkReadBack(cues, Layout::packed);
     return 0;
 }

@@ -154,10 +154,14 @@ void AppDelegate::supportFolderSettled() {
 void AppDelegate::tellSupportFolderFailure() {
     const auto failure = appPreferences_->supportFolderFailure();
     if (!failure) return;
-    const QString informative =
-        *failure + QStringLiteral(
-                       " Picture subtitles cannot be read until the folder is "
-                       "complete; Quillmar tries again when it starts.");
+    QString informative = *failure + QStringLiteral(
+                                         " Picture subtitles cannot be read until the folder is "
+                                         "complete; Quillmar tries again when it starts.");
+    // Typed while it was being set up, and told then that they were saved
+    // once it was ready.
+    if (appPreferences_->pendingOcrExclusions())
+        informative += QStringLiteral(
+            " The OCR exclusions you confirmed are kept and saved once the folder is complete.");
     startSheetPending_ = true;
     const QPointer<AppDelegate> self(this);
     // Once the window has its place on the screen, as a load's sheet waits.

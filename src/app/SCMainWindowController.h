@@ -16,6 +16,7 @@
 
 class DocumentWindow;
 class QAbstractButton;
+class QMessageBox;
 class QTabWidget;
 class SCPreferences;
 class SCSubtitle;
@@ -136,8 +137,13 @@ class SCMainWindowController : public ViewWindowController {
     void exportTypeDidChange();
     void selectRowWithoutExtending(int row);
     void showCanNotOpenSheet(const QString& informative);
+    // The export as the destination asks for it, in the export encoding.
+    void exportDocument();
     void exportToDisk(const QString& encoding);
     void exportToApplication(const QString& encoding);
+    // The lines an export writes without text because the OCR could not
+    // read them.
+    qsizetype unreadLinesToExport() const;
     void showExportFailure();
     // `pathSet`: the preferences hold a path for the application.
     void showLaunchFailure(const QString& destination, bool pathSet);
@@ -179,4 +185,6 @@ class SCMainWindowController : public ViewWindowController {
     // The document as its load first showed it or as last exported; none
     // before that, and none for a picture document before its first export.
     std::optional<QByteArray> exportedFingerprint_;
+    // The question before an export of lines without text, while it is up.
+    QPointer<QMessageBox> unreadLinesSheet_;
 };

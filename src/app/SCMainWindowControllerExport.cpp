@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <algorithm>
 #include <cerrno>
 
 #include "app/DocumentWindow.h"
@@ -20,6 +21,7 @@
 #include "common/HelperFunctions.h"
 #include "document/DocumentFormat.h"
 #include "document/SCSubtitle.h"
+#include "document/SCSubtitleLine.h"
 #include "editor/SCViewControllerASS.h"
 #include "editor/SCViewControllerSRT.h"
 #include "platform/FileWrites.h"
@@ -136,6 +138,39 @@ void SCMainWindowController::commitPendingEdits() {
 
 void SCMainWindowController::exportButton(QObject*) {
     commitPendingEdits();
+    const qsizetype unread = unreadLinesToExport();
+    if (unread == 0 || !window_) {
+        exportDocument();
+        return;
+    }
+    // Lines the OCR could not read go out as empty cues: said once for this
+    // export, which goes on when the user agrees. The sheet already up
+    // stands for a second press.
+    if (unreadLinesSheet_ && unreadLinesSheet_->isVisible()) return;
+    const QString informative =
+        (unread == 1 ? QStringLiteral("1 line was not read by the OCR and will be exported")
+                     : QStringLiteral("%1 lines were not read by the OCR and will be exported")
+                           .arg(unread)) +
+        QStringLiteral(" without text. They are marked \"Not read by the OCR\" in the table.");
+    unreadLinesSheet_ =
+        Sheets::askOnWindow(window_.get(), QStringLiteral("Not Every Line Was Read by the OCR"),
+                            informative, [this](bool ok) {
+                                // Once the sheet has gone: the save panel runs
+                                // a loop of its own.
+                                if (ok)
+                                    QMetaObject::invokeMethod(
+                                        this, [this] { exportDocument(); }, Qt::QueuedConnection);
+                            });
+}
+
+qsizetype SCMainWindowController::unreadLinesToExport() const {
+    const SCSubtitleLineList lines = windowSubtitle_->subtitleLinesArray();
+    return std::count_if(lines.cbegin(), lines.cend(), [](const auto& line) {
+        return !line->isExcluded() && line->isUnreadByOcr();
+    });
+}
+
+void SCMainWindowController::exportDocument() {
     const QString encoding = exportEncoding();
     if (exportDestination_ == QLatin1String("Disk"))
         exportToDisk(encoding);

@@ -59,8 +59,11 @@ void SCMainWindowController::windowDidLoad() {
             setPreviewFilePath(*movie);
         // Nothing but a regular file is opened, by the load or by a tool: an
         // open of a named pipe waits for a writer that may never come, and a
-        // device may never end.
-        const auto refusal = ok ? platform::RegularFile::refusal(file.filePath()) : std::nullopt;
+        // device may never end. A file that is not there (given on the
+        // command line, or gone since it was listed) is told as such, before
+        // the search for its picture file.
+        auto refusal = ok ? platform::RegularFile::refusal(file.filePath()) : std::nullopt;
+        if (ok && !refusal) refusal = platform::RegularFile::absence(file.filePath());
         if (refusal) {
             showCanNotOpenSheet(*refusal);
             return;

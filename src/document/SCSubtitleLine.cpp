@@ -168,6 +168,10 @@ bool SCSubtitleLine::setEnd(const QString& text) {
     return storeTime(userEndTimeDouble_, text);
 }
 
+bool SCSubtitleLine::isUnreadByOcr() const {
+    return !ocrFailure_.isEmpty() && unformattedTextSRT().isEmpty();
+}
+
 QString SCSubtitleLine::unformattedTextSRT() const {
     return masterText_.plainTextSRT();
 }

@@ -119,6 +119,8 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     // Why the OCR could not read this picture line; empty for a line it
     // read and for every other line. Set by a picture import only.
     QString ocrFailure() const { return ocrFailure_; }
+    // A picture line the OCR could not read, until it is given a text.
+    bool isUnreadByOcr() const;
 
     // Observable state: every assignment is announced.
     bool isExcluded() const { return isExcluded_; }

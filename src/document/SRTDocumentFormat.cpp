@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/HelperFunctions.h"
 #include "document/ParallelTextPieces.h"
 #include "document/SCSubtitle.h"
 #include "document/SRTFormat.h"
@@ -14,6 +15,13 @@ DocumentContent SRTDocumentFormat::read(QString text, bool textOnly) const {
     const auto cues = SRTFormat::findCueSpans(text);
     if (!cues) return content;
     content.readable = true;
+    // A title above the first time line or a tool's note before the first
+    // cue is no subtitle text, but it is not dropped without a word.
+    if (const QStringList outside = SRTFormat::linesOutsideCues(text, *cues);
+        !outside.isEmpty() && !textOnly)
+        qpl(QStringLiteral("SRT import: %1 line(s) in no cue left out, the first: \"%2\"")
+                .arg(outside.size())
+                .arg(outside.first()));
     content.lines =
         parseLines(cues->size(), [&text, &cues, textOnly](SCSubtitleLine& line, std::size_t i) {
             const QStringList block = SRTFormat::cueLines(text, (*cues)[i]);

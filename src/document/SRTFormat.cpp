@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "common/TimeTexts.h"
+#include "document/SRTTimeLine.h"
 #include "document/TextLines.h"
 
 namespace {
 
+using textlines::isAsciiLetter;
+using textlines::isBlank;
+using textlines::isBlankOrMark;
 using textlines::isBlankText;
 using textlines::isLineBreak;
-
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
 
 QString keepTimeCharacters(const QString& text) {
     QString kept;
@@ -37,66 +37,12 @@ std::optional<std::pair<QString, QString>> timeTexts(const QStringList& block) {
     return std::make_pair(timeText(parts[0]), timeText(parts[1]));
 }
 
-// `textlines::isBlank`, without a look-up for the ASCII letters and digits
-// that make up most of the lines looked at.
-bool isBlank(QChar c) {
-    return c.unicode() < 0x80 ? c == u' ' || c == u'\t' : textlines::isBlank(c);
-}
-
 // A line with no character, or with blanks only: what a writer leaves
 // between cues. The same blanks as the SRT writer drops from a text.
 bool isBlankLine(QStringView line) {
     for (QChar c : line)
         if (!isBlank(c)) return false;
     return true;
-}
-
-// A byte-order mark counts as a blank before a time or a number: it may
-// stand before a first cue.
-bool isBlankOrMark(QChar c) {
-    return isBlank(c) || c == QChar(0xFEFF);
-}
-
-// A cue time: "," or "." before the milliseconds (older tools write a
-// point), or whole seconds without any; minutes and seconds alone when it
-// has no hours (some tools leave them out below an hour). A sign before the
-// time or in a field counts, as resync tools write times shifted below 0,
-// and a time below 0 is 0. No value when the side holds no time.
-std::optional<double> cueTime(QStringView side) {
-    qsizetype i = 0;
-    while (i < side.size() && isBlankOrMark(side[i])) ++i;
-    const bool negative = i < side.size() && side[i] == u'-';
-    if (i < side.size() && (side[i] == u'-' || side[i] == u'+')) ++i;
-    QString text;
-    text.reserve(side.size() - i);
-    bool digits = false;
-    for (QChar c : side.mid(i)) {
-        digits = digits || (c >= u'0' && c <= u'9');
-        if ((c >= u'0' && c <= u'9') || c == u':' || c == u',' || c == u'.' || c == u'-')
-            text.append(c);
-    }
-    if (!digits) return std::nullopt;
-    qsizetype colons = 0, end = 0;
-    for (; end < text.size() && text[end] != u',' && text[end] != u'.'; ++end)
-        colons += text[end] == u':';
-    if (end == text.size()) text += QLatin1String(",000");
-    if (colons == 1) text.prepend(QLatin1String("00:"));
-    const auto time = doubleTimeFromStringTime(text);
-    if (!time) return std::nullopt;
-    const double seconds = negative ? -*time : *time;
-    return seconds > 0 ? seconds : 0.0;
-}
-
-// The two sides of a time line: before its first arrow, and after it up to
-// a position suffix ("X1:100 X2:200"), whose digits would otherwise be read
-// as milliseconds, or a second arrow.
-std::pair<QStringView, QStringView> timeSides(QStringView line, qsizetype arrow) {
-    const QStringView after = line.mid(arrow + 3);
-    qsizetype end = 0;
-    while (end < after.size() && !isAsciiLetter(after[end]) &&
-           !after.mid(end).startsWith(QLatin1String("-->")))
-        ++end;
-    return {line.left(arrow), after.left(end)};
 }
 
 // Calls `line(start, length)` for every piece of the text between line
@@ -146,39 +92,6 @@ struct LineSplit {
     }
 };
 
-// Whether a line has the full shape of a time line: hours, minutes,
-// seconds and a fraction on both sides of its arrow, a sign before each
-// time and blanks around the arrow aside; after the end time only a blank
-// and what a tool adds there (position suffixes).
-bool hasFullTimeShape(QStringView line) {
-    qsizetype i = 0;
-    const auto skip = [&](auto is) {
-        while (i < line.size() && is(line[i])) ++i;
-    };
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    const auto time = [&] {
-        skip(isBlankOrMark);
-        if (i < line.size() && (line[i] == u'-' || line[i] == u'+')) ++i;
-        for (int field = 0; field < 4; ++field) {
-            const qsizetype from = i;
-            skip(isDigit);
-            if (i == from) return false;
-            if (field == 3) return true;
-            const QChar separator = i < line.size() ? line[i] : QChar();
-            if (field < 2 ? separator != u':' : separator != u',' && separator != u'.')
-                return false;
-            ++i;
-        }
-        return true;
-    };
-    if (!time()) return false;
-    skip(isBlank);
-    if (!line.mid(i).startsWith(QLatin1String("-->"))) return false;
-    i += 3;
-    if (!time()) return false;
-    return i == line.size() || isBlank(line[i]);
-}
-
 // Whether a line stands where a time line stands: first in the text, under
 // a blank line, or under a number that is first or under a blank line.
 bool standsAsTimeLine(const LineSplit& lines, qsizetype lineStart) {
@@ -213,7 +126,8 @@ std::optional<qsizetype> numberLineAbove(const LineSplit& lines, qsizetype timeL
     if (SRTFormat::isCueNumber(line)) return above->first;
     const auto higher = lines.lineBefore(above->first);
     if (higher && !isBlankLine(lines.line(*higher))) return std::nullopt;
-    // A line with an arrow where a time line stands is one.
+    // A line with an arrow is no number: a time line, or a text ("Love -->
+    // forever") that stays in the cue before.
     if (line.contains(QLatin1String("-->"))) return std::nullopt;
     return above->first;
 }
@@ -232,10 +146,19 @@ qsizetype endOfLastCue(const LineSplit& lines) {
     return above && isBlankLine(lines.line(*above)) ? last->first : n;
 }
 
+// A cue's number line alone (blank lines may stand between it and the time
+// line); empty when the cue has none.
+QStringView numberLineOf(QStringView text, SRTFormat::CueSpan cue) {
+    if (!cue.numbered) return {};
+    qsizetype end = cue.start;
+    while (end < cue.time && !isLineBreak(text[end])) ++end;
+    return text.mid(cue.start, end - cue.start);
+}
+
 }  // namespace
 
 bool SRTFormat::isTimeLine(QStringView line, bool whereATimeLineStands) {
-    return whereATimeLineStands ? line.contains(QLatin1String("-->")) : hasFullTimeShape(line);
+    return whereATimeLineStands ? SRTTimeLine::holdsATime(line) : SRTTimeLine::hasFullShape(line);
 }
 
 bool SRTFormat::isCueNumber(QStringView line) {
@@ -269,19 +192,17 @@ std::optional<std::vector<QStringList>> SRTFormat::findCues(QStringView text) {
         at = end + 1;
     }
     const auto blank = [&lines](qsizetype i) { return i < 0 || isBlankLine(lines[i]); };
-    std::vector<bool> isTime(std::size_t(lines.size()));
     std::vector<qsizetype> timeLines, firstLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const bool stands = blank(i - 1) || (isCueNumber(lines[i - 1]) && blank(i - 2));
-        isTime[std::size_t(i)] = isTimeLine(lines[i], stands);
-        if (!isTime[std::size_t(i)]) continue;
+        if (!isTimeLine(lines[i], stands)) continue;
         timeLines.push_back(i);
         qsizetype number = i - 1;
         if (i > 0 && isBlankLine(lines[i - 1])) {
             while (number >= 0 && isBlankLine(lines[number])) --number;
             if (number >= 0 && (!isCueNumber(lines[number]) || !blank(number - 1))) number = i;
         } else if (i > 0 && !isCueNumber(lines[i - 1]) &&
-                   (isTime[std::size_t(i - 1)] || !blank(i - 2))) {
+                   (lines[i - 1].contains(QLatin1String("-->")) || !blank(i - 2))) {
             number = i;
         }
         firstLines.push_back(number >= 0 ? number : i);
@@ -336,20 +257,31 @@ std::optional<std::vector<SRTFormat::CueSpan>> SRTFormat::findCueSpans(QStringVi
 
 QStringList SRTFormat::cueLines(QStringView text, CueSpan cue) {
     QStringList lines;
-    if (cue.numbered) {
-        // The number line alone: blank lines may stand between it and the
-        // time line.
-        qsizetype end = cue.start;
-        while (end < cue.time && !isLineBreak(text[end])) ++end;
-        lines.append(text.mid(cue.start, end - cue.start).toString());
-    } else {
-        lines.append(QString());
-    }
+    lines.append(numberLineOf(text, cue).toString());
     const QStringView part = text.mid(cue.time, cue.end - cue.time);
     forEachLine(part, [&](qsizetype start, qsizetype length) {
         lines.append(part.mid(start, length).toString());
     });
     return lines;
+}
+
+QStringList SRTFormat::linesOutsideCues(QStringView text, const std::vector<CueSpan>& cues) {
+    QStringList outside;
+    if (cues.empty()) return outside;
+    const auto blankOrMarks = [](QStringView line) {
+        return std::all_of(line.begin(), line.end(), isBlankOrMark);
+    };
+    const QStringView before = text.left(cues.front().start);
+    forEachLine(before, [&](qsizetype start, qsizetype length) {
+        if (!blankOrMarks(before.mid(start, length)))
+            outside.append(before.mid(start, length).toString());
+    });
+    for (const CueSpan& cue : cues) {
+        const QStringView number = numberLineOf(text, cue);
+        if (std::any_of(number.begin(), number.end(), [](QChar c) { return c.isLetter(); }))
+            outside.append(number.toString());
+    }
+    return outside;
 }
 
 std::optional<std::pair<QString, QString>> SRTFormat::timeTextsOfBlock(const QStringList& block) {
@@ -383,8 +315,8 @@ QString SRTFormat::dialogueString(const QString& plainTextSRT) {
 std::optional<SrtCue> SRTFormat::readCue(const QStringList& block) {
     const qsizetype arrow = block.size() < 2 ? -1 : block[1].indexOf(QLatin1String("-->"));
     if (arrow < 0) return std::nullopt;
-    const auto [startSide, endSide] = timeSides(block[1], arrow);
-    const auto start = cueTime(startSide), end = cueTime(endSide);
+    const auto [startSide, endSide] = SRTTimeLine::sides(block[1], arrow);
+    const auto start = SRTTimeLine::cueTime(startSide), end = SRTTimeLine::cueTime(endSide);
     // A missing or unreadable time takes the other one, so that the cue
     // stays, in place, for the user to time; with neither, it is at 0.
     SrtCue cue{start.value_or(end.value_or(0.0)), end.value_or(start.value_or(0.0)), std::nullopt};

@@ -19,11 +19,15 @@ class SRTFormat {
 
     // Whether a line is a time line. Where a time line stands (first in the
     // file, under a blank line, or under a number that is first or under a
-    // blank line) any line holding "-->" is one, whatever its fields hold: a
-    // broken time line still begins its cue. Anywhere else (under a time
-    // line or a text line) only a line of the full shape is one: hours,
-    // minutes, seconds and a fraction on both sides of the arrow, so
-    // "10:30 --> 11:45 Paris" and "1 --> 2 is the plan" in a text stay text.
+    // blank line) a line holding "-->" is one when a side of its first arrow
+    // holds a time, whatever the other holds: a broken time line still
+    // begins its cue, while a lyric's "Love --> forever" or a leading
+    // "<!-- by a tool -->" is text. Anywhere else (under a time line or a
+    // text line) only a line of the full shape is one: a time of hours,
+    // minutes and seconds, or of minutes and seconds with a fraction, on
+    // both sides of the arrow, and after a shorter time only settings, so
+    // "10:30 --> 11:45 Paris" and "1 --> 2 is the plan" in a text stay text
+    // (`SRTTimeLine`).
     static bool isTimeLine(QStringView line, bool whereATimeLineStands);
 
     // Whether a line is a cue number: ASCII digits, blanks aside.
@@ -58,6 +62,11 @@ class SRTFormat {
     static std::optional<std::vector<CueSpan>> findCueSpans(QStringView text);
     // One cue's lines, as `findCues` gives them.
     static QStringList cueLines(QStringView text, CueSpan cue);
+    // The lines of the text that are in no cue's text and are no number:
+    // those before the first cue that are not blank, and number lines that
+    // hold a letter (a title above the first time line, "Cue 3"); a number
+    // written another way ("2.", "#3") is a number.
+    static QStringList linesOutsideCues(QStringView text, const std::vector<CueSpan>& cues);
 
     // The two time texts of a block's time line, split at " --> ", each side
     // up to its first letter (a position suffix) kept to digits, ":" and ",";

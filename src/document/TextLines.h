@@ -15,9 +15,24 @@ inline bool isLineBreak(QChar c) {
 }
 
 // The platform's white-space set without line breaks: tab and the Unicode
-// space separators.
+// space separators; no look-up for ASCII, most of what is looked at.
 inline bool isBlank(QChar c) {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    if (c.unicode() < 0x80) return c == u' ' || c == u'\t';
+    return c.category() == QChar::Separator_Space;
+}
+
+// A byte-order mark counts as a blank before a time or a number: it may
+// stand before a first cue.
+inline bool isBlankOrMark(QChar c) {
+    return isBlank(c) || c == QChar(0xFEFF);
+}
+
+inline bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+inline bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
 }
 
 inline bool isBlankText(const QString& text) {

@@ -273,13 +273,15 @@ void DocumentOpening::openSubtitleURL(const QUrl& url) {
             if (result == resultTypes::error) {
                 if (!stopped(shared)) logLoadFailure(*subtitle);
                 // What stands at the path when it is no regular file, or why
-                // the system would not let it be read.
+                // the system would not let it be read, or that nothing is
+                // there.
                 const DocumentFailure failure = subtitle->lastFailure();
                 const QString path = url.toLocalFile();
                 QString reason;
                 if (failure.kind == DocumentFailure::Kind::notAFile)
                     reason = platform::RegularFile::refusal(path).value_or(QString());
-                else if (failure.kind == DocumentFailure::Kind::unreadableFile &&
+                else if ((failure.kind == DocumentFailure::Kind::unreadableFile ||
+                          failure.kind == DocumentFailure::Kind::missingFile) &&
                          !failure.detail.isEmpty())
                     reason = platform::RegularFile::unreadable(path, failure.detail);
                 onMain(view, [reason](SCMainViewController& v) { showOpenFailure(v, reason); });

@@ -13,11 +13,6 @@ namespace {
 
 const QString kUnreadText = QStringLiteral("Not read by the OCR");
 
-// A picture line the OCR could not read is marked until it is given a text.
-bool isUnread(const SCSubtitleLine& line) {
-    return !line.ocrFailure().isEmpty() && line.unformattedTextSRT().isEmpty();
-}
-
 }  // namespace
 
 SubtitleLinesTableModel::SubtitleLinesTableModel(bool srtForm, QObject* parent)
@@ -108,7 +103,7 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
                 case dialogColumn:
                     if (role == Qt::EditRole)
                         return srtForm_ ? line->unformattedTextSRT() : line->unformattedTextASS();
-                    if (isUnread(*line)) return kUnreadText;
+                    if (line->isUnreadByOcr()) return kUnreadText;
                     return line->masterText().formattedText()
                                ? line->masterText().formattedText()->string()
                                : QString();
@@ -121,21 +116,21 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
             }
         case DisplayTextRole:
             // An unread line shows its mark as plain text.
-            if (column == dialogColumn && !isUnread(*line))
+            if (column == dialogColumn && !line->isUnreadByOcr())
                 return QVariant::fromValue(line->masterText().formattedText());
             return {};
         case Qt::ToolTipRole:
-            if (column == dialogColumn && isUnread(*line)) return line->ocrFailure();
+            if (column == dialogColumn && line->isUnreadByOcr()) return line->ocrFailure();
             return {};
         case Qt::FontRole:
-            if (column == dialogColumn && isUnread(*line)) {
+            if (column == dialogColumn && line->isUnreadByOcr()) {
                 QFont font;
                 font.setItalic(true);
                 return font;
             }
             return {};
         case Qt::ForegroundRole:
-            if (column == dialogColumn && isUnread(*line)) return QColor(Qt::red).darker(130);
+            if (column == dialogColumn && line->isUnreadByOcr()) return QColor(Qt::red).darker(130);
             if (column == startColumn || column == endColumn) {
                 static const QString name = QStringLiteral("SCTrueToGrayTransformer");
                 if (auto gray = platform::ValueTransformer::valueTransformerForName(name))
@@ -144,7 +139,7 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
             return {};
         case Qt::TextAlignmentRole:
             // The mark of an unread line stands where its text would.
-            return column == dialogColumn && !isUnread(*line)
+            return column == dialogColumn && !line->isUnreadByOcr()
                        ? QVariant()
                        : QVariant(int(Qt::AlignHCenter | Qt::AlignVCenter));
         default:

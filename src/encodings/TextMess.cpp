@@ -5,33 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <tuple>
 
+#include "encodings/RareLettersInNames.h"
+#include "encodings/TextChar.h"
+
 namespace {
-
-// What the measures ask of one code point, looked up once.
-struct Char {
-    char32_t c = ' ';
-    bool ascii = true;
-    bool letter = false;
-    bool mark = false;  // written on a letter (not for ASCII)
-    bool digit = false;
-    bool symbol = false;
-    bool currency = false;
-    bool upper = false;  // upper or title case
-    bool lower = false;
-    bool eastAsian = false;  // a letter of Chinese, Japanese or Korean text
-    bool box = false;        // box drawing, blocks and shades
-    // The script of a letter; unknown for other characters and for letters
-    // of every script (Common, Inherited).
-    QChar::Script script = QChar::Script_Unknown;
-    // A non-ASCII Latin letter in lower case, for the alphabets; 0 for any
-    // other character.
-    char32_t latinLower = 0;
-
-    bool wordPart() const { return letter || mark; }
-};
 
 // The scripts written together in Chinese, Japanese and Korean text.
 bool isEastAsian(QChar::Script script) {
@@ -49,8 +28,8 @@ bool isGreekOrCyrillic(QChar::Script script) {
     return script == QChar::Script_Greek || script == QChar::Script_Cyrillic;
 }
 
-Char charOf(char32_t c) {
-    Char ch;
+TextChar charOf(char32_t c) {
+    TextChar ch;
     ch.c = c;
     if (c < 0x80) {
         const char32_t folded = c | 0x20;
@@ -122,14 +101,14 @@ class CharCache {
         // No entry is there yet: each slot holds a code point it is not for.
         for (std::size_t i = 0; i < entries_.size(); ++i) entries_[i].c = char32_t(i + 1);
     }
-    const Char& of(char32_t c) {
-        Char& entry = entries_[c % entries_.size()];
+    const TextChar& of(char32_t c) {
+        TextChar& entry = entries_[c % entries_.size()];
         if (entry.c != c) entry = charOf(c);
         return entry;
     }
 
   private:
-    std::array<Char, 1024> entries_;
+    std::array<TextChar, 1024> entries_;
 };
 
 // Calls `use` with each code point of the text (a surrogate pair as one).
@@ -159,7 +138,7 @@ qsizetype allButTheLargest(qsizetype all, const Groups& groups) {
 
 struct Unprintables {
     qsizetype count = 0;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         const char32_t c = ch.c;
         // Tab, line feed, vertical tab, form feed and carriage return are
         // the controls text holds. The supplementary private-use planes are
@@ -194,13 +173,13 @@ bool endsAWord(char32_t c) {
 struct SymbolsNextToLetters {
     qsizetype count = 0;
     // The middle one of three characters is judged.
-    Char before, middle;
-    void add(const Char& after) {
+    TextChar before, middle;
+    void add(const TextChar& after) {
         count += middle.symbol && messy(after);
         before = middle;
         middle = after;
     }
-    bool messy(const Char& after) const {
+    bool messy(const TextChar& after) const {
         // The generic currency sign stands in code pages, never in text.
         if (middle.c == 0xA4) return true;
         if (!before.letter && !after.letter) return false;
@@ -210,7 +189,7 @@ struct SymbolsNextToLetters {
         return !(middle.currency && (before.digit || after.digit));
     }
     qsizetype end() {
-        add(Char());
+        add(TextChar());
         return count;
     }
 };
@@ -226,7 +205,7 @@ struct MixedScriptWords {
     QChar::Script word = QChar::Script_Unknown;  // the script the word is in so far
     bool asciiWord = false;                      // that script's letters are ASCII so far
     bool mixed = false;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         if (!ch.wordPart()) {
             word = QChar::Script_Unknown;
             mixed = false;
@@ -262,11 +241,11 @@ bool isGreekCapitalWithTonos(char32_t c) {
 struct CapitalsInsideLowerCaseWords {
     qsizetype count = 0;
     // The word's last lower-case letter, if any, and whether it has one.
-    Char lower;
+    TextChar lower;
     bool inWord = false;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         if (!ch.wordPart()) {
-            lower = Char();
+            lower = TextChar();
             inWord = false;
             return;
         }
@@ -288,8 +267,8 @@ struct MisreadLatinLetters {
     qsizetype count = 0;
     // The last three characters; the newest is judged when the one after it
     // comes.
-    Char first, second, third;
-    void add(const Char& next) {
+    TextChar first, second, third;
+    void add(const TextChar& next) {
         // A degree sign before a letter, and a sign beside a letter, count
         // among the symbols already.
         if (third.c == 0xB0)
@@ -303,7 +282,7 @@ struct MisreadLatinLetters {
         third = next;
     }
     qsizetype end() {
-        add(Char());
+        add(TextChar());
         return count;
     }
 };
@@ -311,7 +290,7 @@ struct MisreadLatinLetters {
 struct StrayScriptLetters {
     std::array<qsizetype, QChar::ScriptCount> perScript{};
     qsizetype all = 0;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         if (ch.ascii || ch.script == QChar::Script_Unknown) return;
         ++perScript[std::size_t(ch.eastAsian ? QChar::Script_Han : ch.script)];
         ++all;
@@ -402,7 +381,7 @@ struct LettersOutsideOneAlphabet {
     std::array<std::size_t, 8> word{};
     std::size_t inWord = 0;
     qsizetype perWord = 0;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         if (!ch.wordPart()) {
             endWord();
             return;
@@ -448,164 +427,11 @@ struct LettersOutsideOneAlphabet {
     }
 };
 
-// Letters where no language whose alphabet holds them writes them, as
-// windows-1252 reads the letters of the Turkish, Baltic and Central European
-// pages in the same places. English text borrows few names from those
-// languages, and the text's own page reads them as letters of its language.
-// Counted apart, and added only where the text has few letters beyond ASCII
-// (`hasFewLettersBeyondAscii`).
-// - "ð" starting a word, after a consonant but "r", "g" and "f" or before
-//   "t", "þ" inside a word and "Ý": Icelandic starts no word with "ð", writes
-//   "tt" for "ð" before "t" ("góður", "gott") and starts its words with "þ"
-//   ("Iþýk" for "Işık", "Ðiauliai" for "Šiauliai", "Jorkðyro" for
-//   "Jorkšyro", "Raðtikis" for "Raštikis"; not "Guðrún", "orð" nor "Þór").
-// - "õ" ending a word or before "z": Portuguese writes it before "e" alone
-//   ("Camões"), Estonian neither at the end nor before "z"; windows-1252 and
-//   windows-1257 read Hungarian's "ő" so ("Gergõ", "Elõzetes").
-// - "ò" before a vowel: Italian writes it at the end of a word, Catalan
-//   before consonants; Latvian's "ņ" reads so ("Daïiòa" for "Daļiņa").
-// - Two different letters of "âçîïòôû" in one word (a further one counts
-//   again): French and Portuguese words hold one of them, Latvian's "ā",
-//   "ē", "ī", "ļ", "ņ", "ō" and "ū" read as those ("Klausîtâjs" for
-//   "Klausītājs", "Vçrtîbas"). Not an "î" starting a word: Romanian writes
-//   "Î" there and "â" inside ("Începând").
-// - "ç" before "j" and "è" before "a": Romance languages write "ç" before
-//   "a", "o" and "u" or last, Albanian and Turkish before some consonants,
-//   none before "j", and "è" before consonants or last; Latvian's "ē" and
-//   the Baltic "č" read so ("Vçjonis", "Èakste").
-// - A letter windows-1252 reads for a Baltic one ("àáâæçèëìîïòôðþûø"; not
-//   an "î" starting the word) in a word ending in "ija" or "ijas": the
-//   Baltic names of countries and people end so ("Spânija" for "Spānija",
-//   "Mârija", "Armçnija", "Slovënija"); the Finnish and Estonian words that
-//   end so ("lukija") hold "ä" or "ö", and the Romanian ones start with "î"
-//   ("îngrija"; a rare "reîngrija" is the one Western word counted).
-// - "ë" ending a word after "ait" or "ien": Lithuanian women's surnames end
-//   so ("Grybauskaitë" for "Grybauskaitė", "Jankauskienë"); Albanian, which
-//   ends many words in "ë", none of these.
-// - "ŕ" ending a word: Slovak writes it between consonants alone ("vŕba",
-//   "smŕť"); windows-1250 reads the Lithuanian "ą" of accusatives so
-//   ("Lietuvŕ" for "Lietuvą").
-// - "â" before a "k" ending a word, "à" before a "j" inside one, and "Î"
-//   starting a word before an "s": Latvian comparatives end in "āk"
-//   ("vairâk", "Augstâk"), Lithuanian definite forms hold "ąj"
-//   ("Numatytàjá"), and Latvian words start with "īs" ("Îsais"), where no
-//   Western word does (French and Portuguese put "â" and "à" before other
-//   letters or last, and Romanian's "îs" is a word of its own).
-// - "ø" ending a word after a vowel: Danish and Norwegian end words in "ø"
-//   after consonants ("Tromsø", "Ærø"); windows-1257 reads the "ų" of
-//   Lithuanian genitives so ("Lietuviø" for "Lietuvių").
-struct RareLettersInNames {
-    qsizetype count = 0;
-    // The character judged, the one before it, whether the one before that
-    // was part of a word, and the letters of "âçîïòôû" its word holds so
-    // far (one bit each).
-    Char before, middle;
-    bool earlierInWord = false;
-    unsigned circumflexed = 0;
-    // Whether the word so far holds a letter read for a Baltic one.
-    bool readForBaltic = false;
-    // The last four letters of the word so far, the ASCII ones in lower case
-    // and any other as 0, for its ending.
-    std::array<char32_t, 4> ending{};
-    void add(const Char& after) {
-        judge(after);
-        earlierInWord = before.wordPart();
-        before = middle;
-        middle = after;
-    }
-    // The letters windows-1252 reads for those of windows-1257's Baltic
-    // alphabets, in lower case.
-    static bool isReadForBaltic(char32_t lower) {
-        static constexpr std::u32string_view kLetters = U"àáâæçèëìîïòôðþûø";
-        return lower >= 0xE0 && lower <= 0xFE && kLetters.find(lower) != std::u32string_view::npos;
-    }
-    static bool isVowel(const Char& ch) {
-        if (!ch.ascii || !ch.letter) return false;
-        const char32_t c = ch.c | 0x20;
-        return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
-    }
-    // The ASCII letter, in either case.
-    static bool isAscii(const Char& ch, char lower) {
-        return ch.ascii && (ch.c | 0x20) == char32_t(lower);
-    }
-    // Icelandic writes "ð" after a vowel, "r", "g" or "f" alone ("Guðrún",
-    // "orð", "sagður", "erfða"), not starting a word.
-    static bool isOddBeforeEth(const Char& ch) {
-        if (!ch.wordPart()) return true;
-        const char32_t c = ch.c | 0x20;
-        return ch.ascii && !isVowel(ch) && c != 'r' && c != 'g' && c != 'f';
-    }
-    static int circumflexedIndex(char32_t lower) {
-        static constexpr char32_t kLetters[] = {0xE2, 0xE7, 0xEE, 0xEF, 0xF2, 0xF4, 0xFB};
-        const auto found = std::find(std::begin(kLetters), std::end(kLetters), lower);
-        return found == std::end(kLetters) ? -1 : int(found - std::begin(kLetters));
-    }
-    bool endsInIja() const {
-        return (ending[1] == 'i' && ending[2] == 'j' && ending[3] == 'a') ||
-               (ending[0] == 'i' && ending[1] == 'j' && ending[2] == 'a' && ending[3] == 's');
-    }
-    // An ASCII letter after one beyond ASCII: "āk" ending a word, "ąj"
-    // inside one, "Īs" starting one.
-    bool endsOddPair(const Char& after) const {
-        switch (before.latinLower) {
-            case 0xE2:
-                return isAscii(middle, 'k') && earlierInWord && !after.wordPart();
-            case 0xE0:
-                return isAscii(middle, 'j') && earlierInWord && after.wordPart();
-            case 0xEE:
-                return isAscii(middle, 's') && !earlierInWord && after.wordPart();
-            default:
-                return false;
-        }
-    }
-    // The three letters before the one beyond ASCII last in the ending.
-    bool endsInAitOrIen() const {
-        return (ending[0] == 'a' && ending[1] == 'i' && ending[2] == 't') ||
-               (ending[0] == 'i' && ending[1] == 'e' && ending[2] == 'n');
-    }
-    void judge(const Char& after) {
-        if (!middle.wordPart()) {
-            circumflexed = 0;
-            readForBaltic = false;
-            ending = {};
-            return;
-        }
-        ending = {ending[1], ending[2], ending[3], middle.ascii ? middle.c | 0x20 : 0};
-        const char32_t letter = middle.latinLower;
-        if (letter == 0) {
-            // An ASCII letter or none of Latin; only an ASCII one ends "ija".
-            if (!after.wordPart() && readForBaltic && endsInIja()) ++count;
-            count += endsOddPair(after);
-            return;
-        }
-        const bool starts = !before.wordPart();
-        readForBaltic = readForBaltic || (isReadForBaltic(letter) && !(letter == 0xEE && starts));
-        count += (letter == 0xF0 && (isOddBeforeEth(before) || isAscii(after, 't'))) ||
-                 (letter == 0xFE && !starts) || middle.c == 0xDD;
-        if (letter == 0xF5) count += !after.wordPart() || isAscii(after, 'z');
-        if (letter == 0xF2) count += isVowel(after);
-        if (letter == 0xF8) count += isVowel(before) && !after.wordPart();
-        if (letter == 0xE7) count += isAscii(after, 'j');
-        if (letter == 0xE8) count += isAscii(after, 'a');
-        if (letter == 0xEB) count += !after.wordPart() && endsInAitOrIen();
-        if (letter == 0x155) count += !after.wordPart();
-        const int index = circumflexedIndex(letter);
-        if (index < 0 || (letter == 0xEE && starts)) return;
-        const unsigned bit = 1u << index;
-        count += circumflexed != 0 && (circumflexed & bit) == 0;
-        circumflexed |= bit;
-    }
-    qsizetype end() {
-        add(Char());
-        return count;
-    }
-};
-
 struct Letters {
     qsizetype count = 0;
     qsizetype ascii = 0;
     qsizetype latinBeyondAscii = 0;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         count += ch.letter;
         ascii += ch.letter && ch.ascii;
         latinBeyondAscii += ch.letter && !ch.ascii && ch.script == QChar::Script_Latin;
@@ -616,7 +442,7 @@ struct Letters {
 struct EastAsianLetters {
     qsizetype hangul = 0;
     qsizetype others = 0;
-    void add(const Char& ch) {
+    void add(const TextChar& ch) {
         if (!ch.eastAsian) return;
         ++(ch.script == QChar::Script_Hangul ? hangul : others);
     }
@@ -626,7 +452,7 @@ struct EastAsianLetters {
 template <typename... Measures>
 std::tuple<Measures...> measured(QStringView text) {
     std::tuple<Measures...> measures;
-    forEachChar(text, [&measures](const Char& ch) {
+    forEachChar(text, [&measures](const TextChar& ch) {
         std::apply([&ch](auto&... m) { (m.add(ch), ...); }, measures);
     });
     return measures;

@@ -66,25 +66,10 @@ class TextMess {
     static qsizetype misreadLatinLetters(QStringView text);
 
     // Counts, in text with few letters beyond ASCII (hasFewLettersBeyondAscii),
-    // letters where no language whose alphabet holds them writes them. English
-    // text takes few names from such languages, and those places are where
-    // windows-1252 reads the letters of other pages' names:
-    // - "ð" or "Ð" starting a word or after an ASCII consonant but "r", "g"
-    //   and "f", "þ" or "Þ" inside a word, and "Ý", for the Turkish letters of
-    //   windows-1254 ("Işık" as "Iþýk", "İzmir" as "Ýzmir") and an "š" or "ž"
-    //   there in windows-1257 ("Ðiauliai", "Jorkðyro", "Meþaparks"). Not
-    //   "Guðrún", "orð", "sagður" nor "Þór".
-    // - "õ" ending a word or before "z", for Hungarian's "ő" in windows-1250
-    //   ("Gergõ", "Elõzetes"). Not "Camões" nor "Tõnis".
-    // - "ò" before a vowel, and two different letters of "âçîïòôû" in a word
-    //   (but an "î" starting it), for Latvian's "ā ē ī ļ ņ ō ū" in
-    //   windows-1257 ("Daïiòa", "Klausîtâjs"). Not "però", "château",
-    //   "Începând".
-    // - "ð" before "t", "ç" before "j", "è" before "a" and "ø" ending a word
-    //   after a vowel, for the Baltic "š", "ē", "č" and "ų" ("Raðtikis",
-    //   "Vçjonis", "Èakste", "Lietuviø"). Not "Tromsø" nor "conèixer".
-    // - "â", "î" or "û" in a word ending in "ija" or "ijas", for the Latvian
-    //   long vowels of names ("Spânija", "Mârija"). Not "château" nor "lukija".
+    // letters where no language whose alphabet holds them writes them
+    // (RareLettersInNames): English text takes few names from such languages,
+    // and those places are where windows-1252 reads the letters of other
+    // pages' names.
     static qsizetype rareLettersInNames(QStringView text);
 
     // The letters of the text.

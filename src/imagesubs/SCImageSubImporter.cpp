@@ -13,6 +13,7 @@
 #include "document/LinePicture.h"
 #include "document/SCSubtitle.h"
 #include "document/SCSubtitleLine.h"
+#include "imagesubs/FullTemporaryDisk.h"
 #include "imagesubs/PgsLineTimes.h"
 #include "imagesubs/SCImageSubLineConverter.h"
 #include "imagesubs/SubPictureDuration.h"
@@ -47,10 +48,12 @@ QUrl subFileBesideIndex(const QUrl& indexURL) {
 }
 
 // What says that the subtitle, or the picture file of an index, is no
-// regular file; none when both are (or are not there at all).
+// regular file, or that the subtitle is not there; none when both are
+// regular files (or the picture file is not there at all).
 std::optional<QString> notRegularFileIn(const QUrl& url) {
     const QString path = url.toLocalFile();
     if (auto refusal = platform::RegularFile::refusal(path)) return refusal;
+    if (auto absence = platform::RegularFile::absence(path)) return absence;
     if (subtitleTypes::enumForExtension(QFileInfo(path).suffix()) != subtitleTypes::vobsub)
         return std::nullopt;
     if (VobSubPartner::pictureFileOf(path)) return std::nullopt;
@@ -370,6 +373,15 @@ std::optional<QUrl> SCImageSubImporter::createTempVideoForSubURL(const QUrl& url
         removeFile(links->sub);
     }
     if (mkvmergeOutcome(run) == MkvmergeOutcome::Failed) {
+        // mkvmerge says why on its standard output. A full disk is told
+        // before the file it began goes, which gives some room back.
+        const QString words = QString::fromUtf8(run.standardOutput + '\n' + run.standardError);
+        if (run.outcome == platform::ChildProcess::Outcome::Exited &&
+            (saysDiskFull(words) || diskIsFull(target.toLocalFile()))) {
+            std::lock_guard lock(mutex_);
+            failureReason_ = fullDiskText(
+                diskFullText(target.toLocalFile(), QStringLiteral("mkvmerge's Matroska file")));
+        }
         removeFile(target);
         return std::nullopt;
     }

@@ -28,14 +28,12 @@ struct ImageSubResolution {
     bool operator==(const ImageSubResolution&) const = default;
 };
 
-// How long each kind of child may run before it is stopped, and how long the
-// OCR engine's text file is looked for after the engine has ended.
+// How long each kind of child may run before it is stopped.
 struct ImageSubTimeLimits {
     std::chrono::milliseconds mkvmerge{std::chrono::minutes(5)};
     std::chrono::milliseconds report{std::chrono::seconds(60)};
     std::chrono::milliseconds grab{std::chrono::seconds(60)};
     std::chrono::milliseconds ocr{std::chrono::seconds(120)};
-    std::chrono::milliseconds ocrTextFile{std::chrono::seconds(2)};
 };
 
 // Turns one VobSub or PGS file into the timed text lines of the document
@@ -69,8 +67,9 @@ class SCImageSubImporter : public ImageSubImporter,
     resultTypes importImageSubtitleURL(const QUrl& url) override;
 
     // After an import that failed because no line could be read: that, in
-    // the engine's own words, or ffmpeg's when no picture could be grabbed.
-    // Empty otherwise.
+    // the engine's own words, or ffmpeg's when no picture could be grabbed;
+    // what stands in the subtitle's place, or that nothing does; or that the
+    // temporary disk had no room for the Matroska file. Empty otherwise.
     QString failureReason() const override;
 
     // After an import that read lines but not all of them: which lines the
@@ -92,6 +91,7 @@ class SCImageSubImporter : public ImageSubImporter,
 
     // Wraps the subtitle file into a new temporary Matroska file; none when
     // mkvmerge failed or wrote nothing (a failed run's output is deleted).
+    // A failure for want of room is kept for failureReason().
     std::optional<QUrl> createTempVideoForSubURL(const QUrl& url);
 
     // Files a converted line's report, on the main thread.

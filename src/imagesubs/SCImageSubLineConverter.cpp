@@ -3,20 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QStorageInfo>
-#include <QThread>
 #include <QVariantMap>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 
 #include "common/HelperFunctions.h"
 #include "common/NotificationTypes.h"
 #include "document/LinePicture.h"
+#include "imagesubs/FullTemporaryDisk.h"
 #include "imagesubs/LineGrabCommand.h"
 #include "imagesubs/SCImageSubImporter.h"
 #include "platform/NotificationCenter.h"
-#include "platform/TemporaryFolder.h"
 #include "tools/ApplicationContext.h"
 #include "tools/ChildEnvironments.h"
 #include "tools/SCPreferences.h"
@@ -65,17 +60,6 @@ QString ocrLanguage() {
     return preferences->preferencePanelDefaultsDictionary().value(key).toString();
 }
 
-// The engine writes its file before it exits; a slow file system gets a
-// short grace, never an open-ended wait.
-bool waitForFile(const QString& path, std::chrono::milliseconds limit) {
-    const auto giveUp = std::chrono::steady_clock::now() + limit;
-    while (!QFileInfo::exists(path)) {
-        if (std::chrono::steady_clock::now() >= giveUp) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 // Why a run of `tool` that was not cancelled did not do its part: what the
 // tool said, else how it ended; none when it ended well.
 std::optional<QString> toolRunFailure(const QString& tool, const QString& program,
@@ -109,40 +93,10 @@ QString engineUnavailable(const QString& program) {
                : "tesseract is missing from the OCR support folder \"" + folder + "\".";
 }
 
-// Less room than this on the disk of the engine's text, and a text that is
-// missing, empty or without its closing line end is taken as one the disk
-// could not hold: the engine ends with status 0 all the same.
-constexpr qint64 kRoomForText = 64 * 1024;
-
-bool diskIsFull(const QString& path) {
-    const QStorageInfo disk(QFileInfo(path).absolutePath());
-    return disk.isValid() && disk.bytesAvailable() < kRoomForText;
-}
-
-bool saysDiskFull(const std::optional<QString>& words) {
-    return words && words->contains(QString::fromLocal8Bit(std::strerror(ENOSPC)));
-}
-
 // The engine ends every line of what it read with a line end; a text that
-// stops elsewhere was cut short on its way to the disk.
+// stops elsewhere was cut short on its way.
 bool endsWhole(const QByteArray& text) {
     return text.isEmpty() || text.endsWith('\n') || text.endsWith('\r') || text.endsWith('\f');
-}
-
-// The temporary folder the user knows, rather than the run's own folder in
-// it; the text's own folder when it lies elsewhere.
-QString folderToName(const QString& path) {
-    QString temporary = platform::TemporaryFolder::path();
-    if (temporary.endsWith(u'/')) temporary.chop(1);
-    const QString own = QFileInfo(path).absolutePath();
-    const bool inside =
-        !temporary.isEmpty() && (own == temporary || own.startsWith(temporary + u'/'));
-    return inside ? temporary : own;
-}
-
-QString diskFullText(const QString& path, const QString& what) {
-    return QStringLiteral("The temporary folder \"") + folderToName(path) +
-           QStringLiteral("\" is full: ") + what + QStringLiteral(" could not be written.");
 }
 
 }  // namespace
@@ -251,9 +205,9 @@ QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
     ocrEngineUnavailable_ = false;
     ocrDiskFull_ = false;
     ocrFailure_.reset();
+    // The engine prints its text: no file of it is written.
+    ocrTextFileURL_.reset();
     const QString picture = pngURL.toLocalFile();
-    const QString textFile = tesseractTextFilePath(picture);
-    ocrTextFileURL_ = QUrl::fromLocalFile(textFile);
     const ImportSettings settings = settingsOf(parentImporter_);
     // A start sets the support folder up while a file given to it is read:
     // the engine may still be on its way in.
@@ -282,44 +236,32 @@ QString SCImageSubLineConverter::ocrTextForPngURL(const QUrl& pngURL) {
         ocrEngineUnavailable_ = true;
         return {};
     }
-    // A run that was stopped at its limit has no text.
-    if (run.timedOut()) {
+    // A run that was stopped at its limit, or by a signal, has no text it
+    // finished.
+    if (run.outcome != platform::ChildProcess::Outcome::Exited) {
         ocrFailure_ = failure;
         return {};
     }
-    if (saysDiskFull(failure)) return failOnFullDisk(textFile);
-    // An engine that failed (its language data missing or damaged, for
-    // instance) writes nothing later; one that succeeded gets a short grace
-    // for its file.
-    if (!waitForFile(textFile,
-                     failure ? std::chrono::milliseconds(0) : settings.limits.ocrTextFile)) {
-        if (diskIsFull(textFile)) return failOnFullDisk(textFile);
-        ocrFailure_ = failure.value_or(QStringLiteral("tesseract ended without writing its text."));
+    if (saysDiskFull(failure)) {
+        ocrFailure_ = diskFullText(picture, QStringLiteral("tesseract's text"));
+        ocrDiskFull_ = true;
         return {};
     }
-    // Only a text that was read back whole makes the line a read one.
-    QFile file(textFile);
-    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    if (file.error() != QFileDevice::NoError) {
-        ocrFailure_ = QStringLiteral("tesseract's text could not be read: ") + file.errorString();
+    // What the engine printed is its text, whole as it came through the
+    // pipe, whatever room its disk has: nothing printed by an engine that
+    // ended well is a picture without words. An engine that failed and
+    // printed nothing says why.
+    const QByteArray& text = run.standardOutput;
+    if (text.isEmpty() && failure) {
+        ocrFailure_ = failure;
         return {};
     }
-    // An empty text is a picture without words, unless the disk had no room
-    // for the words.
-    if ((text.isEmpty() || !endsWhole(text)) && diskIsFull(textFile))
-        return failOnFullDisk(textFile);
     if (!endsWhole(text)) {
-        ocrFailure_ = QStringLiteral("tesseract's text was cut short.");
+        ocrFailure_ = failure.value_or(QStringLiteral("tesseract's text was cut short."));
         return {};
     }
     ocrRead_ = true;
     return tesseractText(text);
-}
-
-QString SCImageSubLineConverter::failOnFullDisk(const QString& textFile) {
-    ocrFailure_ = diskFullText(textFile, QStringLiteral("tesseract's text"));
-    ocrDiskFull_ = true;
-    return {};
 }
 
 void SCImageSubLineConverter::cleanUp() {

@@ -37,12 +37,12 @@ class SCImageSubLineConverter {
     // full.
     std::optional<QUrl> createCroppedPngForFile(const QUrl& file, double atTime);
 
-    // The text the engine reads in the picture, line ends trimmed; the empty
-    // text when it read nothing or could not run. A run that could not read
-    // the picture (the engine missing, failing, stopped by its time limit,
-    // or writing no text), and one whose text was not written or read back
-    // whole (cut short, or missing or empty on a full disk), is a failed
-    // one: ocrFailure() says why.
+    // The text the engine reads in the picture, which it prints on its
+    // standard output, line ends trimmed; the empty text when it read
+    // nothing or could not run. A run that could not read the picture (the
+    // engine missing, failing without a text, stopped by its time limit or a
+    // signal, or saying that its disk is full), and one whose text did not
+    // come whole, is a failed one: ocrFailure() says why.
     QString ocrTextForPngURL(const QUrl& pngURL);
 
     // Deletes the line's PNG, OCR picture and text file when they exist.
@@ -58,6 +58,7 @@ class SCImageSubLineConverter {
     std::optional<QString> lineDialog() const { return lineDialog_; }
     std::optional<QUrl> croppedPngURL() const { return croppedPngURL_; }
     std::optional<QUrl> ocrPngURL() const { return ocrPngURL_; }
+    // None: the engine prints its text and writes no file of it.
     std::optional<QUrl> ocrTextFileURL() const { return ocrTextFileURL_; }
     // Why the last grab made no picture: ffmpeg's own message where it gave
     // one; none when it made one, was cancelled or never ran.
@@ -73,14 +74,13 @@ class SCImageSubLineConverter {
     // Whether the last OCR run failed because the engine could not be
     // started at all (missing from the support folder, or damaged there).
     bool ocrEngineUnavailable() const { return ocrEngineUnavailable_; }
-    // Whether the last OCR run failed because the temporary disk was full.
+    // Whether the last OCR run failed because, in the engine's own words,
+    // its disk was full.
     bool ocrDiskFull() const { return ocrDiskFull_; }
     bool shouldCleanup() const { return shouldCleanup_; }
     void setShouldCleanup(bool value) { shouldCleanup_ = value; }
 
   private:
-    QString failOnFullDisk(const QString& textFile);
-
     std::weak_ptr<SCImageSubImporter> parentImporter_;
     std::optional<QUrl> tempFileURL_;
     double startTime_ = 0;

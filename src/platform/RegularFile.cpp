@@ -28,15 +28,22 @@ bool fails(RegularFile::Kind found, int error, RegularFile::Kind* kind, QString*
     return false;
 }
 
-// What is at the path; for `unknown`, the system's error number.
+// What is at the path; for `missing` and `unknown`, the system's error
+// number.
 RegularFile::Kind lookAt(const QString& path, int& error) {
     using Kind = RegularFile::Kind;
     error = 0;
-    if (path.isEmpty()) return Kind::missing;
+    if (path.isEmpty()) {
+        error = ENOENT;
+        return Kind::missing;
+    }
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
         return kindOfMode(status.st_mode);
-    if (errno == ENOENT || errno == ENOTDIR) return Kind::missing;
+    if (errno == ENOENT || errno == ENOTDIR) {
+        error = errno;
+        return Kind::missing;
+    }
     // A folder on the way that may not be searched, a chain of links that
     // goes round: something may be there, and the system says why it
     // cannot be reached.
@@ -108,6 +115,12 @@ std::optional<QString> RegularFile::refusal(const QString& path) {
     const QString name = "\"" + QFileInfo(path).fileName() + "\"";
     if (what.isEmpty()) return name + QStringLiteral(" is not a regular file.");
     return name + " is " + what + ", not a regular file.";
+}
+
+std::optional<QString> RegularFile::absence(const QString& path) {
+    int error = 0;
+    if (lookAt(path, error) != Kind::missing) return std::nullopt;
+    return unreadable(path, qt_error_string(error));
 }
 
 QString RegularFile::unreadable(const QString& path, const QString& reason) {

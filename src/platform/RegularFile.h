@@ -42,6 +42,11 @@ class RegularFile {
     // nothing is there.
     static std::optional<QString> refusal(const QString& path);
 
+    // For the user, when nothing is at the path (a dangling link included),
+    // the system's reason: "\"sub.srt\" cannot be read: No such file or
+    // directory." None when something is there, or the system will not say.
+    static std::optional<QString> absence(const QString& path);
+
     // "\"sub.srt\" cannot be read: <reason>."
     static QString unreadable(const QString& path, const QString& reason);
 };

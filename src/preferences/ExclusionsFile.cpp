@@ -7,6 +7,7 @@
 
 #include "common/HelperFunctions.h"
 #include "platform/FileWrites.h"
+#include "platform/SaveLock.h"
 #include "tools/SCPreferences.h"
 
 const QString& ExclusionsFile::prefix() {
@@ -44,7 +45,16 @@ QString ExclusionsFile::read(const QString& path) {
 }
 
 std::optional<QString> ExclusionsFile::write(const QString& path, const QString& characters) {
-    const auto failure = platform::FileWrites::replaceWhole(path, (prefix() + characters).toUtf8());
+    return update(path, [&] { return characters; });
+}
+
+std::optional<QString> ExclusionsFile::update(const QString& path,
+                                              const std::function<QString()>& choose) {
+    const platform::SaveLock saving(path, platform::SaveLock::kWaitLimit);
+    const std::optional<QString> failure =
+        saving.state() == platform::SaveLock::State::Busy
+            ? saving.busyReason()
+            : platform::FileWrites::replaceWhole(path, (prefix() + choose()).toUtf8());
     if (failure) {
         qpl(QStringLiteral("error writing to exclusion file: ") +
             QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));

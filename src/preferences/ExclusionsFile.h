@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class SCPreferences;
@@ -21,6 +22,12 @@ class ExclusionsFile {
     // all (the OCR reads it at any time), no folder made. None when written;
     // else the system's reason, logged, and the old file stays as it was.
     static std::optional<QString> write(const QString& path, const QString& characters);
+    // The same with the characters `choose` gives, asked once no other
+    // Quillmar writes the file: every write holds the save lock beside it
+    // (platform::SaveLock) from there on. When another one held it for the
+    // whole wait, that is the reason, and `choose` is not asked.
+    static std::optional<QString> update(const QString& path,
+                                         const std::function<QString()>& choose);
 
     static const QString& prefix();
 };

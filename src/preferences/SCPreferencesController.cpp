@@ -309,6 +309,9 @@ void SCPreferencesController::intializeAfterPreferencesLoaded() {
     setUserTesseractLanguage(language.metaType().id() == QMetaType::QString ? language.toString()
                                                                             : QString());
     updateTesseractLanguageList();
+    // Exclusions kept at an earlier start, while its set-up did not end well:
+    // written once this start's set-up has put the folder in place.
+    if (appPreferences()->pendingOcrExclusions()) writeExclusionsOnceSettled();
 }
 
 void SCPreferencesController::setKeyWindowQuery(KeyWindowQuery query) {

@@ -247,8 +247,17 @@ class SCPreferencesController : public QObject {
     void setLanguageListFailure(const QString& value);
     void setIsSettingUpSupportFolder(bool value);
     // The OCR exclusions confirmed while the support folder is being set up:
-    // in use at once, written once the folder is in place.
-    void keepExclusionsUntilSetUp(const QString& characters);
+    // in use at once, kept in the settings and written once a set-up has
+    // put the folder in place, at this start or a later one. Where and why
+    // they could not be kept.
+    std::optional<PreferenceStore::WriteFailure> keepExclusionsUntilSetUp(
+        const QString& characters);
+    // Writes the exclusions in use but not in their file once no set-up is
+    // under way, on the main thread.
+    void writeExclusionsOnceSettled();
+    // Writes the exclusions as confirmed in the window, under the lock every
+    // Quillmar takes for their file; why not, when they could not be.
+    std::optional<PreferenceStore::WriteFailure> saveExclusions();
     // Steps after the listing, on the main thread.
     void applyLanguageListing(const ToolRunResult& listing,
                               const std::optional<QString>& supportFailure);
@@ -256,6 +265,8 @@ class SCPreferencesController : public QObject {
     void showRemoveList(const ToolRunResult& listing, QWidget* sender);
 
     QString tessExclusionString_;
+    // The exclusions as the window was last filled with them.
+    QString shownExclusions_;
     // The panel values as the window was last filled with them.
     QVariantMap shownValues_;
     QStringList encodingNamesList_;

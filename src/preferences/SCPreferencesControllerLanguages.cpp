@@ -94,9 +94,15 @@ void SCPreferencesController::setIsSettingUpSupportFolder(bool value) {
     emit isSettingUpSupportFolderChanged(value);
 }
 
-void SCPreferencesController::keepExclusionsUntilSetUp(const QString& characters) {
+std::optional<PreferenceStore::WriteFailure> SCPreferencesController::keepExclusionsUntilSetUp(
+    const QString& characters) {
+    const auto failure = appPreferences()->keepOcrExclusionsPending(characters);
+    writeExclusionsOnceSettled();
+    return failure;
+}
+
+void SCPreferencesController::writeExclusionsOnceSettled() {
     const auto preferences = appPreferences();
-    preferences->setUnsavedOcrExclusions(characters);
     // On the main thread, as OK writes: a later OK's list is not overwritten
     // by this one. The list written is the one in use by then.
     const std::weak_ptr<SCPreferences> kept = preferences;
@@ -106,9 +112,11 @@ void SCPreferencesController::keepExclusionsUntilSetUp(const QString& characters
             if (!preferences) return;
             const std::optional<QString> unsaved = preferences->unsavedOcrExclusions();
             if (!unsaved) return;
-            // Not written: it still applies until Quillmar quits.
-            if (!ExclusionsFile::write(ExclusionsFile::location(*preferences), *unsaved))
-                preferences->setUnsavedOcrExclusions(std::nullopt);
+            // Not written: it still applies, and a list kept for a later
+            // start stays kept.
+            if (ExclusionsFile::write(ExclusionsFile::location(*preferences), *unsaved)) return;
+            preferences->setUnsavedOcrExclusions(std::nullopt);
+            preferences->dropPendingOcrExclusions();
         });
     });
 }

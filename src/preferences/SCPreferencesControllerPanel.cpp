@@ -91,6 +91,7 @@ void SCPreferencesController::openPreferencesPanel() {
         setTessExclusionString(*unsaved);
     else
         setTessExclusionString(ExclusionsFile::read(ExclusionsFile::location(*appPreferences())));
+    shownExclusions_ = tessExclusionString_;
     clearFocus(panel);
 }
 
@@ -99,17 +100,13 @@ void SCPreferencesController::okPreferencesButton(QObject*) {
     clearFocus(panel);
     const auto preferences = appPreferences();
     Unsaved unsaved;
-    // A list the file cannot take still applies: the OCR is given it
-    // instead, until the file takes one or Quillmar quits.
-    const QString exclusions = ExclusionsFile::location(*preferences);
     if (preferences->isSettingUpSupportFolder()) {
         // Their folder may not be there yet.
-        keepExclusionsUntilSetUp(tessExclusionString_);
-    } else if (const auto reason = ExclusionsFile::write(exclusions, tessExclusionString_)) {
-        unsaved.exclusions = PreferenceStore::WriteFailure{exclusions, *reason};
-        preferences->setUnsavedOcrExclusions(tessExclusionString_);
-    } else {
-        preferences->setUnsavedOcrExclusions(std::nullopt);
+        unsaved.exclusions = keepExclusionsUntilSetUp(tessExclusionString_);
+    } else if (tessExclusionString_ != shownExclusions_ ||
+               preferences->pendingOcrExclusions() != tessExclusionString_) {
+        // A list kept for a set-up to come, left as it was shown, waits for it.
+        unsaved.exclusions = saveExclusions();
     }
     // Saved while the window is up, so that a failure to keep the values can
     // be told on it; they are in use either way.
@@ -118,6 +115,31 @@ void SCPreferencesController::okPreferencesButton(QObject*) {
         tellSaveFailure(panel, unsaved);
     else
         panel->close();
+}
+
+std::optional<PreferenceStore::WriteFailure> SCPreferencesController::saveExclusions() {
+    const auto preferences = appPreferences();
+    const QString file = ExclusionsFile::location(*preferences);
+    // The list as the user confirmed it, or one in use that the file does
+    // not hold yet; a list left as the file held it is written as the file
+    // holds it now, which another Quillmar may have saved since.
+    const bool own =
+        tessExclusionString_ != shownExclusions_ || preferences->unsavedOcrExclusions();
+    QString inUse = tessExclusionString_;
+    const auto reason = ExclusionsFile::update(file, [&] {
+        if (!own) inUse = ExclusionsFile::read(file);
+        return inUse;
+    });
+    // The confirmed list replaces one kept for a later start either way.
+    preferences->dropPendingOcrExclusions();
+    if (!reason) {
+        preferences->setUnsavedOcrExclusions(std::nullopt);
+        return std::nullopt;
+    }
+    // A list the file cannot take still applies: the OCR is given it
+    // instead, until the file takes one or Quillmar quits.
+    preferences->setUnsavedOcrExclusions(inUse);
+    return PreferenceStore::WriteFailure{file, *reason};
 }
 
 void SCPreferencesController::cancelPreferencesButton(QObject*) {

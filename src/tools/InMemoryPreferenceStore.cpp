@@ -12,3 +12,10 @@ void InMemoryPreferenceStore::setValue(const QString& key, const QVariant& value
     else
         values_.remove(key);
 }
+
+std::optional<PreferenceStore::WriteFailure> InMemoryPreferenceStore::update(const QString& key,
+                                                                             const Change& change) {
+    std::lock_guard lock(updates_);
+    setValue(key, change(value(key)));
+    return lastWriteFailure();
+}

@@ -11,8 +11,12 @@ class InMemoryPreferenceStore : public PreferenceStore {
   public:
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
+    std::optional<WriteFailure> update(const QString& key, const Change& change) override;
 
   private:
     mutable std::mutex mutex_;
+    // Held across an update's read and write; those take `mutex_` each, so
+    // that a store built on this one sees them as plain reads and writes.
+    std::mutex updates_;
     QVariantMap values_;
 };

@@ -8,6 +8,7 @@ namespace {
 
 const QString kGuiSettingsKey = QStringLiteral("guiSettingsDictionary");
 const QString kPreferencePanelKey = QStringLiteral("preferencePanelDictionary");
+const QString kPendingExclusionsKey = QStringLiteral("pendingOcrExclusions");
 
 // The defaults overlaid with the stored values of the default keys. A stored
 // value of another type than its default keeps the default: every reader
@@ -22,10 +23,6 @@ QVariantMap mergedWithStored(const QVariantMap& defaults, const QVariant& stored
         if (found->metaType() == it.value().metaType()) merged.insert(it.key(), *found);
     }
     return merged;
-}
-
-QVariant storable(const std::optional<QVariantMap>& dictionary) {
-    return dictionary ? QVariant(*dictionary) : QVariant();
 }
 
 // The store's values with the process's own changes put over them: each key
@@ -104,6 +101,36 @@ void SCPreferences::setUnsavedOcrExclusions(const std::optional<QString>& charac
     unsavedOcrExclusions_ = characters;
 }
 
+std::optional<QString> SCPreferences::pendingOcrExclusions() const {
+    std::lock_guard lock(mutex_);
+    return pendingOcrExclusions_;
+}
+
+std::optional<PreferenceStore::WriteFailure> SCPreferences::keepOcrExclusionsPending(
+    const QString& characters) {
+    setUnsavedOcrExclusions(characters);
+    const auto failure = preferenceDefaults()->update(
+        kPendingExclusionsKey, [&](const QVariant&) { return QVariant(characters); });
+    std::lock_guard lock(mutex_);
+    if (failure)
+        pendingOcrExclusions_.reset();
+    else
+        pendingOcrExclusions_ = characters;
+    return failure;
+}
+
+void SCPreferences::dropPendingOcrExclusions() {
+    const std::optional<QString> kept = pendingOcrExclusions();
+    if (!kept) return;
+    const QVariant own(*kept);
+    // Not told: what is in use is in its file already, or told by itself.
+    preferenceDefaults()->update(kPendingExclusionsKey, [&](const QVariant& held) {
+        return held == own ? QVariant() : held;
+    });
+    std::lock_guard lock(mutex_);
+    pendingOcrExclusions_.reset();
+}
+
 QString SCPreferences::toolTipsMenuItemTitle() const {
     std::lock_guard lock(mutex_);
     return toolTipsMenuItemTitle_;
@@ -173,6 +200,11 @@ void SCPreferences::loadPreferencesFromDefaults() {
         this->*stored.copy = loaded;
         this->*stored.lastStored = loaded;
     }
+    const QVariant pending = preferenceDefaults()->value(kPendingExclusionsKey);
+    std::lock_guard lock(mutex_);
+    if (pending.metaType().id() != QMetaType::QString) return;
+    pendingOcrExclusions_ = pending.toString();
+    unsavedOcrExclusions_ = pendingOcrExclusions_;
 }
 
 void SCPreferences::refreshPreferencesFromDefaults() {
@@ -211,17 +243,38 @@ std::optional<QVariantMap> SCPreferences::mergeWithStore(const Stored& stored, b
 }
 
 std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& stored) {
-    const std::optional<QVariantMap> merged = mergeWithStore(stored, false);
-    const auto store = preferenceDefaults();
-    store->setValue(stored.key, storable(merged));
-    const auto failure = store->lastWriteFailure();
+    // What the store holds is read, merged and written with no other save
+    // in between, by this process or another Quillmar.
+    std::optional<QVariantMap> written;
+    const auto failure =
+        preferenceDefaults()->update(stored.key, [&](const QVariant& held) -> QVariant {
+            std::lock_guard lock(mutex_);
+            std::optional<QVariantMap>& copy = this->*stored.copy;
+            std::optional<QVariantMap>& lastStored = this->*stored.lastStored;
+            if (!copy) return QVariant();
+            // Every entry as stored, the keys this version does not know and
+            // the values it does not take included (a newer Quillmar's), with
+            // this process's own changes over them.
+            const QVariantMap all =
+                held.metaType().id() == QMetaType::QVariantMap ? held.toMap() : QVariantMap();
+            const QVariantMap known = mergedWithStored(stored.defaults, held);
+            const QVariantMap before = lastStored.value_or(QVariantMap());
+            written = withOwnChanges(all, before, *copy);
+            // A key not stored yet is written as this process holds it.
+            for (auto it = copy->cbegin(); it != copy->cend(); ++it)
+                if (!written->contains(it.key())) written->insert(it.key(), it.value());
+            // In use from now on: what another Quillmar saved, and the own
+            // changes, which stay own changes until they are written out.
+            copy = withOwnChanges(known, before, *copy);
+            lastStored = known;
+            return *written;
+        });
     // Kept for the next run: no longer a change of this process's own, as a
     // read of the store would give it. What could not be written stays one,
     // to go over the store at the next save.
-    if (!failure) {
-        const QVariantMap written = mergedWithStored(stored.defaults, storable(merged));
+    if (!failure && written) {
         std::lock_guard lock(mutex_);
-        this->*stored.lastStored = written;
+        this->*stored.lastStored = mergedWithStored(stored.defaults, *written);
     }
     return failure;
 }

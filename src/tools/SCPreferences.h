@@ -51,6 +51,20 @@ class SCPreferences : public QObject {
     std::optional<QString> unsavedOcrExclusions() const;
     void setUnsavedOcrExclusions(const std::optional<QString>& characters);
 
+    // The OCR exclusions confirmed while the support folder was being set
+    // up, kept in the store ("pendingOcrExclusions") until a set-up lets
+    // their file take them, at this start or a later one. Loading takes
+    // them in, as the unsaved exclusions too. None when none are kept.
+    std::optional<QString> pendingOcrExclusions() const;
+    // Keeps the list for a later start, and in use now as the unsaved one;
+    // where and why it could not be kept.
+    std::optional<PreferenceStore::WriteFailure> keepOcrExclusionsPending(
+        const QString& characters);
+    // The list kept is in its file now, or the user has confirmed another:
+    // it is kept no longer, here or in the store (unless another Quillmar
+    // has kept a list of its own there since).
+    void dropPendingOcrExclusions();
+
     QString toolTipsMenuItemTitle() const;
     void setToolTipsMenuItemTitle(const QString& title);
 
@@ -78,9 +92,14 @@ class SCPreferences : public QObject {
     // Writes both dictionaries, each as the store holds it now with this
     // process's own changes since it last read or wrote the store put over
     // it, so that what another Quillmar saved meanwhile stays; that is then
-    // the process's copy too. An absent dictionary removes its entry. Where
-    // and why they could not be kept for the next run, the first failure;
-    // the changes stay in use either way, and count as unsaved.
+    // the process's copy too. The read, the merge and the write of each are
+    // one update of the store, which no other Quillmar's save comes between.
+    // Entries this version does not know, and values of a kind it does not
+    // take, stay as stored unless changed here (a newer Quillmar's); the
+    // copy holds only the known ones. An absent dictionary removes its
+    // entry. Where and why they could not be kept for the next run, the
+    // first failure; the changes stay in use either way, and count as
+    // unsaved.
     std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults();
 
     // Finds or makes the maker's support folder and unpacks every missing
@@ -165,6 +184,7 @@ class SCPreferences : public QObject {
     QString tesseractDataFolderName_ = QStringLiteral("tesseract304");
     QString toolTipsMenuItemTitle_;
     std::optional<QString> unsavedOcrExclusions_;
+    std::optional<QString> pendingOcrExclusions_;
     std::optional<QVariantMap> guiSettingsDictionary_;
     std::optional<QVariantMap> preferencePanelDictionary_;
     std::optional<QVariantMap> lastStoredGuiSettings_;

@@ -1,5 +1,6 @@
 #include "tools/SettingsPreferenceStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
@@ -31,6 +32,30 @@ QVariant SettingsPreferenceStore::value(const QString& key) const {
 
 void SettingsPreferenceStore::setValue(const QString& key, const QVariant& value) {
     std::lock_guard lock(mutex_);
+    write(key, value);
+}
+
+std::optional<PreferenceStore::WriteFailure> SettingsPreferenceStore::update(const QString& key,
+                                                                             const Change& change) {
+    // QSettings makes the folder as it writes; the lock beside the file needs
+    // it first. One that cannot be made fails the write below, with its reason.
+    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    std::chrono::milliseconds waitLimit;
+    {
+        std::lock_guard lock(mutex_);
+        waitLimit = lockWaitLimit_;
+    }
+    const platform::SaveLock saving(filePath_, waitLimit);
+    std::lock_guard lock(mutex_);
+    if (saving.state() == platform::SaveLock::State::Busy) {
+        lastWriteFailure_ = WriteFailure{filePath_, saving.busyReason()};
+        return lastWriteFailure_;
+    }
+    write(key, change(QSettings(filePath_, QSettings::IniFormat).value(key)));
+    return lastWriteFailure_;
+}
+
+void SettingsPreferenceStore::write(const QString& key, const QVariant& value) {
     QSettings settings(filePath_, QSettings::IniFormat);
     if (value.isValid())
         settings.setValue(key, value);
@@ -57,4 +82,9 @@ std::optional<PreferenceStore::WriteFailure> SettingsPreferenceStore::lastWriteF
 
 QString SettingsPreferenceStore::filePath() const {
     return filePath_;
+}
+
+void SettingsPreferenceStore::setLockWaitLimit(std::chrono::milliseconds limit) {
+    std::lock_guard lock(mutex_);
+    lockWaitLimit_ = limit;
 }

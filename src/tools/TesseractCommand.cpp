@@ -13,7 +13,7 @@ bool isLineEnd(QChar c) {
 
 QStringList tesseractArguments(const QString& picturePath, const QString& language,
                                const std::optional<QString>& exclusions) {
-    QStringList arguments = {picturePath, picturePath, QStringLiteral("-l"), language};
+    QStringList arguments = {picturePath, QStringLiteral("stdout"), QStringLiteral("-l"), language};
     if (exclusions)
         arguments << QStringLiteral("-c")
                   << QStringLiteral("tessedit_char_blacklist=") + *exclusions;
@@ -21,12 +21,8 @@ QStringList tesseractArguments(const QString& picturePath, const QString& langua
     return arguments;
 }
 
-QString tesseractTextFilePath(const QString& picturePath) {
-    return picturePath + QStringLiteral(".txt");
-}
-
-QString tesseractText(const QByteArray& fileContent) {
-    const QString text = decodeToolText(fileContent).value_or(QString());
+QString tesseractText(const QByteArray& printed) {
+    const QString text = decodeToolText(printed).value_or(QString());
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isLineEnd(text[begin])) ++begin;

@@ -29,6 +29,8 @@ ToolRunResult ToolRunResult::fromChild(const platform::ChildProcess::Result& chi
         child.outcome != Outcome::FailedToStart && child.outcome != Outcome::NotStarted;
     if (!result.started) return result;
     if (child.exited()) result.exitStatus = child.exitStatus;
+    result.standardOutput = child.standardOutput;
+    result.standardError = child.standardError;
     if (child.standardOutput.isEmpty() && child.standardError.isEmpty()) return result;
     result.output = result.exitStatus == 0 ? child.standardOutput : child.standardError;
     return result;

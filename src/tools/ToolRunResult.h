@@ -20,6 +20,10 @@ struct ToolRunResult {
     // How the run ended: Exited, Signalled, TimedOut, Cancelled, or
     // FailedToStart / NotStarted when it never ran.
     platform::ChildProcess::Outcome outcome = platform::ChildProcess::Outcome::NotStarted;
+    // Each stream as the tool wrote it, whatever its status: a tool may
+    // print its result on one and its complaints on the other.
+    QByteArray standardOutput;
+    QByteArray standardError;
 
     bool succeeded() const { return started && exitStatus == 0; }
     bool timedOut() const { return outcome == platform::ChildProcess::Outcome::TimedOut; }

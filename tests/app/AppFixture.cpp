@@ -7,11 +7,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "app/SCMainWindowController.h"
 #include "common/TimeTexts.h"
 #include "document/SCSubtitle.h"
+#include "editor/SCMainViewController.h"
+#include "editor/SubtitleLinesTableModel.h"
 #include "platform/AppPaths.h"
 #include "platform/TemporaryFolder.h"
 #include "preferences/SCPreferencesController.h"
@@ -74,12 +79,24 @@ void AppFixture::SetUp() {
     writeScript("resources/ffmpeg/ffmpeg", "exit 0");
     writeFile("resources/fonts/fonts.conf", "<fontconfig/>");
 
+    store = std::make_shared<InMemoryPreferenceStore>();
+    makeDelegate();
+}
+
+void AppFixture::restart() {
+    for (QMessageBox* box : shownBoxes()) box->done(0);
+    delegate.reset();
+    collect();
+    supportCommands.clear();
+    makeDelegate();
+}
+
+void AppFixture::makeDelegate() {
     auto workspaceOwned = std::make_unique<RecordingWorkspace>();
     auto panelsOwned = std::make_unique<RecordingPanels>();
     workspace = workspaceOwned.get();
     panels = panelsOwned.get();
     AppDelegate::Options options;
-    store = std::make_shared<InMemoryPreferenceStore>();
     options.preferenceStore = store;
     options.supportCommandRunner = [this](const QString& command, const QStringList& arguments,
                                           const ToolRunLimits&) {
@@ -141,6 +158,21 @@ SCMainWindowController* AppFixture::open(const QString& file) {
 bool AppFixture::waitForLines(SCMainWindowController* controller, int count) {
     return testsupport::spinUntil(
         [&] { return controller->windowSubtitle()->subtitleLinesArray().size() == count; });
+}
+
+void AppFixture::typeIntoDialogCell(SCMainWindowController* controller, int row,
+                                    const QString& keys) {
+    QTableView* table = controller->currentViewController()->subtitleTable();
+    const QPoint centre =
+        table->visualRect(table->model()->index(row, SubtitleLinesTableModel::dialogColumn))
+            .center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto* cell = table->viewport()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(cell, keys);
+    QTest::keyClick(cell, Qt::Key_Tab);
 }
 
 QList<QMessageBox*> AppFixture::shownBoxes() {

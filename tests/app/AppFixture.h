@@ -89,6 +89,9 @@ class AppFixture : public ::testing::Test {
     void TearDown() override;
     // What a fixture changes in the delegate's options before it is made.
     virtual void adjustOptions(AppDelegate::Options&) {}
+    // A delegate made as the program makes it, with the recorders and the
+    // fixture's settings.
+    void makeDelegate();
 
     QString path(const QString& relative) const;
     QString makeFolder(const QString& relative) const;
@@ -98,10 +101,16 @@ class AppFixture : public ::testing::Test {
 
     // The delegate through start-up, without the launch check.
     void startDelegate();
+    // Quillmar quits and a new one is made, on the same settings.
+    void restart();
     // Opens the file as the system would and returns its window's controller.
     SCMainWindowController* open(const QString& file);
     // Waits until the document holds its lines.
     bool waitForLines(SCMainWindowController* controller, int count);
+    // Adds the keys to the end of a line's text in its table cell and leaves
+    // the cell with Tab, as the user does.
+    static void typeIntoDialogCell(SCMainWindowController* controller, int row,
+                                   const QString& keys);
 
     // The message boxes now shown, newest last.
     static QList<QMessageBox*> shownBoxes();

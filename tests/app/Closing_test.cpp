@@ -65,22 +65,6 @@ class Closing : public AppFixture {
         startDelegate();
         delegate->applicationDidFinishLaunching();
     }
-    // Adds the keys to the end of a line's text in its table cell and leaves
-    // the cell with Tab, as the user does.
-    static void typeIntoDialogCell(SCMainWindowController* controller, int row,
-                                   const QString& keys) {
-        QTableView* table = controller->currentViewController()->subtitleTable();
-        const QPoint centre =
-            table->visualRect(table->model()->index(row, SubtitleLinesTableModel::dialogColumn))
-                .center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-        auto* cell = table->viewport()->findChild<QPlainTextEdit*>();
-        ASSERT_NE(cell, nullptr);
-        QTest::keyClick(cell, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(cell, keys);
-        QTest::keyClick(cell, Qt::Key_Tab);
-    }
     static QPushButton* button(SCMainWindowController* controller, const char* name) {
         return controller->window()->findChild<QPushButton*>(name);
     }

@@ -32,6 +32,28 @@ class Loading : public AppFixture {
         AppFixture::SetUp();
         startDelegate();
     }
+    struct Refused {
+        QString file;
+        QString sheet;  // the informative text
+    };
+    // Each file opens in a window that says why it cannot be opened and
+    // closes once that is answered; then a subtitle opens as ever.
+    void expectEachRefused(const QList<Refused>& cases) {
+        for (const Refused& c : cases) {
+            SCOPED_TRACE(c.file.toStdString());
+            SCMainWindowController* controller = open(c.file);
+            ASSERT_TRUE(controller);
+            const auto answered = answerBox("OK");
+            ASSERT_TRUE(answered);
+            EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+            EXPECT_EQ(answered->informativeText, c.sheet);
+            EXPECT_FALSE(delegate->openWindowControllers().contains(controller));
+            collect();
+        }
+        SCMainWindowController* controller = open(writeFile("Film.srt", srtOfLines(2)));
+        EXPECT_TRUE(waitForLines(controller, 2));
+        EXPECT_TRUE(shownBoxes().isEmpty());
+    }
 };
 
 TEST_F(Loading, NewControllerHoldsItsInitialState) {
@@ -189,10 +211,7 @@ TEST_F(Loading, WhatIsNoRegularFileIsRefusedBeforeItIsOpened) {
     const QString kPipeSub =
         "The matching .SUB file cannot be read: \"Film.sub\" is a named "
         "pipe, not a regular file.";
-    const struct {
-        QString file;
-        QString sheet;
-    } cases[] = {
+    expectEachRefused({
         {pipe("pipe.srt"), "\"pipe.srt\" is a named pipe, not a regular file."},
         {pipe("pipe.ass"), "\"pipe.ass\" is a named pipe, not a regular file."},
         {pipe("pipe.sup"), "\"pipe.sup\" is a named pipe, not a regular file."},
@@ -201,22 +220,7 @@ TEST_F(Loading, WhatIsNoRegularFileIsRefusedBeforeItIsOpened) {
         {link("null.srt", "/dev/null"), "\"null.srt\" is a device, not a regular file."},
         {files.makeSocket("socket.srt"), "\"socket.srt\" is a socket, not a regular file."},
         {makeFolder("folder.ass"), "\"folder.ass\" is a folder, not a regular file."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        SCMainWindowController* controller = open(c.file);
-        ASSERT_TRUE(controller);
-        const auto answered = answerBox("OK");
-        ASSERT_TRUE(answered);
-        EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
-        EXPECT_EQ(answered->informativeText, c.sheet);
-        EXPECT_FALSE(delegate->openWindowControllers().contains(controller));
-        collect();
-    }
-    // Usable: a subtitle opens as ever.
-    SCMainWindowController* controller = open(writeFile("Film.srt", srtOfLines(2)));
-    EXPECT_TRUE(waitForLines(controller, 2));
-    EXPECT_TRUE(shownBoxes().isEmpty());
+    });
 }
 
 // A subtitle the system will not let the program reach (a folder on the way
@@ -267,6 +271,24 @@ TEST_F(Loading, WhatTheSystemWillNotLetBeReadIsRefusedWithItsReason) {
     SCMainWindowController* controller = open(plain);
     EXPECT_TRUE(waitForLines(controller, 2));
     EXPECT_TRUE(shownBoxes().isEmpty());
+}
+
+// A file that is not there (opened as the system hands it over, from the
+// command line or a desktop's list of recent files, after it went) is
+// refused with the system's reason whatever its kind: not taken for a file
+// that is no subtitle, nor for an index without its picture file.
+TEST_F(Loading, AFileThatIsNotThereIsRefusedWithTheSystemsReason) {
+    writeFile("notes", "a file, where a folder is named");
+    ASSERT_TRUE(QFile::link(path("gone.srt"), path("dangling.srt")));
+    const QString missing = "cannot be read: No such file or directory.";
+    expectEachRefused({
+        {path("Film.srt"), "\"Film.srt\" " + missing},
+        {path("Film.ass"), "\"Film.ass\" " + missing},
+        {path("Film.sup"), "\"Film.sup\" " + missing},
+        {path("Film.idx"), "\"Film.idx\" " + missing},
+        {path("dangling.srt"), "\"dangling.srt\" " + missing},
+        {path("notes/Film.srt"), "\"Film.srt\" cannot be read: Not a directory."},
+    });
 }
 
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant

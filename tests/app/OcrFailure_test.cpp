@@ -5,18 +5,25 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 
 #include "AppFixture.h"
 #include "PgsFixture.h"
+#include "app/DocumentWindow.h"
 #include "app/SCMainWindowController.h"
+#include "document/SCSubtitle.h"
+#include "document/SCSubtitleLine.h"
 #include "editor/SCMainViewController.h"
 #include "editor/SubtitleLinesTableModel.h"
 #include "imagesubs/SCImageSubImporter.h"
 #include "support/FileListing.h"
+#include "support/SmallFileSystem.h"
 
 namespace {
 
@@ -57,19 +64,21 @@ class OcrFailure : public AppFixture {
         writeScript("tools/ffmpeg/ffmpeg", "echo '" + kNoFfmpeg + "' >&2; exit 127");
         delegate->appPreferences()->setToolsLocationURL(QUrl::fromLocalFile(tools));
     }
-    // The real engine behind a stand-in that spoils the result of the lines
-    // whose text matches `lines`, as a temporary disk that fills does.
+    // The real engine behind a stand-in that spoils what it printed for the
+    // lines whose text matches `lines`.
     void spoilEngine(const QByteArray& lines, const QByteArray& spoil) const {
         const QString folder = delegate->appPreferences()->ocrSupportFolder();
         const QString engine = folder + "/tesseract";
         ASSERT_TRUE(QFile::rename(engine, engine + ".real"));
         writeScript(QDir(path(".")).relativeFilePath(engine),
-                    "\"$0.real\" \"$@\" || exit $?\nif grep -Eq '" + lines +
-                        "' \"$2.txt\"; then\n" + spoil + "\nfi\nexit 0");
+                    "text=\"$0.$$.text\"\n\"$0.real\" \"$@\" > \"$text\" || exit $?\n"
+                    "if grep -Eq '" +
+                        lines + "' \"$text\"; then\nrm -f \"$text\"\n" + spoil +
+                        "\nfi\ncat \"$text\"\nrm -f \"$text\"\nexit 0");
     }
+    // The engine says that its disk is full on two lines of three.
     void fillDiskOnTwoLines() const {
-        spoilEngine("FOXTROT|Last",
-                    "rm \"$2.txt\"; echo 'write error: No space left on device' >&2; exit 1");
+        spoilEngine("FOXTROT|Last", "echo 'write error: No space left on device' >&2; exit 1");
     }
     QString threeLineFilm() const {
         return writeFile("Three.sup", imagesubfixtures::makePgs({{"Hello World", 1.0, 3.0},
@@ -199,8 +208,9 @@ TEST_F(OcrFailure, LinesThatCouldNotBeReadAreToldOnceAndMarked) {
     EXPECT_EQ(answered->informativeText,
               "OCR failed on 2 of 3 lines: lines 2 and 3, which have no text.\n\n"
               "The temporary folder \"" +
+                  scratch.path() + "\" is full: tesseract's text could not be written in \"" +
                   path("tmp") +
-                  "\" is full: tesseract's text could not be written.\n\n"
+                  "\".\n\n"
                   "Make room on that disk and open the file again.");
     ASSERT_TRUE(waitForLines(controller, 3));
     testsupport::drainMainQueue();
@@ -219,6 +229,96 @@ TEST_F(OcrFailure, LinesThatCouldNotBeReadAreToldOnceAndMarked) {
         EXPECT_EQ(cell(row, Qt::EditRole), "");
         EXPECT_TRUE(cell(row, Qt::ToolTipRole).toString().contains(" is full: "));
     }
+}
+
+// An export of lines the OCR could not read first says how many go out
+// without text, once for each press of Export: Cancel writes nothing, OK
+// writes them as empty cues. A line given a text, or left out of the
+// export, is no longer counted.
+TEST_F(OcrFailure, AnExportOfLinesNotReadSaysHowManyHaveNoText) {
+    fillDiskOnTwoLines();
+    SCMainWindowController* controller = open(threeLineFilm());
+    ASSERT_TRUE(answerBox("OK"));  // the import's own sheet
+    ASSERT_TRUE(waitForLines(controller, 3));
+    testsupport::drainMainQueue();
+    auto* exportButton = controller->window()->findChild<QPushButton*>("exportButton");
+    ASSERT_TRUE(exportButton);
+    const QString target = path("Three.export.srt");
+    const auto asked = [&](const QString& answer) {
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        return answerBox(answer);
+    };
+
+    const auto cancelled = asked("Cancel");
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->text, "Not Every Line Was Read by the OCR");
+    EXPECT_EQ(cancelled->informativeText,
+              "2 lines were not read by the OCR and will be exported without text. They are "
+              "marked \"Not read by the OCR\" in the table.");
+    EXPECT_EQ(cancelled->buttons, (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(cancelled->modality, Qt::WindowModal);
+    drain();
+    EXPECT_TRUE(panels->savePanels.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    panels->saveAnswers.push_back(target);
+    ASSERT_TRUE(asked("OK"));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return QFileInfo::exists(target); }));
+    EXPECT_EQ(panels->savePanels.size(), 1);
+    EXPECT_EQ(shownBoxes(), QList<QMessageBox*>());
+    // Three cues, two of them without text.
+    const QByteArray written = readFile(target);
+    EXPECT_EQ(written.count(" --> "), 3);
+    EXPECT_TRUE(written.contains("Hello World"));
+    EXPECT_FALSE(written.contains("FOXTROT") || written.contains("Last")) << written.toStdString();
+
+    typeIntoDialogCell(controller, 1, "Foxtrot");
+    panels->saveAnswers.push_back(target);
+    const auto one = asked("OK");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->informativeText,
+              "1 line was not read by the OCR and will be exported without text. They are marked "
+              "\"Not read by the OCR\" in the table.");
+    ASSERT_TRUE(testsupport::spinUntil([&] { return panels->savePanels.size() == 2; }));
+    EXPECT_TRUE(readFile(target).contains("Foxtrot"));
+
+    // Left out of the export: nothing to say.
+    controller->windowSubtitle()->subtitleLinesArray()[2]->setIsExcluded(true);
+    panels->saveAnswers.push_back(target);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(panels->savePanels.size(), 3);
+    EXPECT_EQ(shownBoxes(), QList<QMessageBox*>());
+}
+
+// A temporary disk without room for the import's first file, the Matroska
+// file that mkvmerge writes: the sheet names the full disk, the folder the
+// user set and the private folder inside it, not a file that is no
+// subtitle. With room again, the file opens.
+TEST_F(OcrFailure, ATemporaryDiskTooFullForTheFirstFileIsNamed) {
+    const QString folder = makeFolder("small");
+    testsupport::SmallFileSystem disk(folder, 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
+    const QString privateFolder = makeFolder("small/quillmar");
+    temporaryFolder->set(privateFolder);
+    ASSERT_TRUE(disk.fill());
+    const QString film = twoLineFilm();
+    open(film);
+    const auto answered = answerBox("OK");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text, "Quillmar Can Not Open This File");
+    EXPECT_EQ(answered->informativeText,
+              "The temporary folder \"" + folder +
+                  "\" is full: mkvmerge's Matroska file could not be written in \"" +
+                  privateFolder + "\".\n\nMake room on that disk and open the file again.");
+    ASSERT_TRUE(
+        testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
+    collect();
+
+    ASSERT_TRUE(QFile::remove(folder + "/filler"));
+    SCMainWindowController* controller = open(film);
+    EXPECT_TRUE(waitForLines(controller, 2));
+    testsupport::drainMainQueue();
+    EXPECT_EQ(shownBoxes(), QList<QMessageBox*>());
 }
 
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
@@ -263,6 +363,28 @@ TEST_F(OcrFailure, SheetPictures) {
     testsupport::drainMainQueue(500);
     EXPECT_TRUE(
         QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/unread-lines-table.png"));
+    // Export asks about the lines without text.
+    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-unread-lines.png"));
+    ASSERT_TRUE(answerBox("Cancel"));
+    // The close asks, as the OCR's text was never exported.
+    answerDuring("OK", [&] { controller->documentWindow()->close(); });
+    ASSERT_TRUE(
+        testsupport::spinUntil([&] { return delegate->openWindowControllers().isEmpty(); }));
+    // A temporary disk too full for the Matroska file.
+    testsupport::SmallFileSystem disk(makeFolder("small"), 256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
+    temporaryFolder->set(makeFolder("small/quillmar"));
+    ASSERT_TRUE(disk.fill());
+    open(film);
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/full-disk.png"));
+    ASSERT_TRUE(answerBox("OK"));
 }
 
 }  // namespace

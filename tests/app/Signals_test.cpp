@@ -37,9 +37,9 @@ class Signals : public ::testing::Test {
         ASSERT_TRUE(picture.save(scratch.filePath("picture.png")));
         script("resources/mkvtoolnix/mkvmerge", ": > \"$2\"");
         fakeFfmpeg("cp '" + dir() + "/picture.png' \"$out\"");
-        // The engine starts its text file, notes itself, then works on until
-        // it is stopped.
-        fakeEngine("printf 'par' > \"$2.txt\"\necho $$ >> '" + dir() + "/engines'\nexec sleep 300");
+        // The engine starts printing its text, notes itself, then works on
+        // until it is stopped.
+        fakeEngine("printf 'par'\necho $$ >> '" + dir() + "/engines'\nexec sleep 300");
         QList<imagesubfixtures::PgsPicture> pictures;
         for (int i = 0; i < 12; ++i)
             pictures.append({QString("Line %1").arg(i), 1.0 + i * 3, 3.0 + i * 3});
@@ -240,7 +240,7 @@ TEST_F(Signals, AnImportWhoseWindowAsksEndsWithItsChildrenAndFiles) {
                "/picture.png' \"$out\";;\n"
                "*) echo $$ >> '" +
                dir() + "/grabbers'\n   exec sleep 300;;\nesac");
-    fakeEngine("printf 'Line zero' > \"$2.txt\"");
+    fakeEngine("printf 'Line zero'");
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         forgetReports();

@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "AppFixture.h"
 #include "app/AppActions.h"
@@ -19,6 +24,7 @@
 #include "app/StartWindow.h"
 #include "document/SCSubtitle.h"
 #include "platform/ValueTransformer.h"
+#include "preferences/PreferencesWindow.h"
 #include "preferences/SCPreferencesController.h"
 #include "preferences/SCToolTips.h"
 #include "support/EventLoop.h"
@@ -264,6 +270,112 @@ TEST_F(StartupWithAHangingUnzip, TheStartSaysWhyOnceItIsEnded) {
                   "when it starts.");
     EXPECT_EQ(answered->modality, Qt::WindowModal);
     EXPECT_TRUE(testsupport::spinUntil([&] { return !panels->openPanels.isEmpty(); }));
+}
+
+// A first start whose set-up of the support folder hangs and then fails,
+// with OCR exclusions confirmed in Preferences meanwhile, where the window
+// says they are saved once the folder is ready. The start's sheet says they
+// are kept; the next start, once the folder is complete, writes them; the
+// window shows them all along.
+class StartupWithAnUnzipThatFails : public AppFixture {
+  protected:
+    void adjustOptions(AppDelegate::Options& options) override {
+        // Fails, unpacking nothing, once the test opens its gate.
+        const QString unzip =
+            writeScript("gated/unzip", "touch '" + QFile::encodeName(path("unzip.started")) +
+                                           "'\nwhile [ ! -e '" + QFile::encodeName(path("gate")) +
+                                           "' ]; do sleep 0.05; done\nexit 1\n");
+        options.supportCommandRunner = [unzip](const QString&, const QStringList& arguments,
+                                               const ToolRunLimits& limits) {
+            return runToolProcess(unzip, arguments, {}, limits);
+        };
+    }
+    QLineEdit* exclusionsField() const {
+        return delegate->preferencesController()->window()->findChild<QLineEdit*>(
+            "tessExclusionField");
+    }
+    void click(const char* button) const {
+        QTest::mouseClick(
+            delegate->preferencesController()->window()->findChild<QPushButton*>(button),
+            Qt::LeftButton);
+    }
+    QString engine() const { return path("data/Borvane/tesseract304"); }
+    // The unzip ends before the program does.
+    void TearDown() override {
+        openGate();
+        AppFixture::TearDown();
+    }
+    void openGate() const { QFile(path("gate")).open(QIODevice::WriteOnly); }
+
+    // The first start: while its unzip hangs, the user types exclusions in
+    // Preferences and presses OK; then the unzip fails.
+    void confirmWhileItHangsThenFail() {
+        writeFile("resources/tesseract304.zip", "an archive");
+        delegate->awakeFromNib();
+        delegate->applicationDidFinishLaunching();
+        ASSERT_TRUE(testsupport::spinUntil([&] { return QFile::exists(path("unzip.started")); }));
+
+        SCPreferencesController* preferences = delegate->preferencesController();
+        preferences->openPreferencesPanel();
+        ASSERT_TRUE(preferences->isSettingUpSupportFolder());
+        QTest::keyClicks(exclusionsField(), "|~");
+        click("okPreferencesButton");
+        EXPECT_FALSE(preferences->window()->isVisible());
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        openGate();
+    }
+};
+
+TEST_F(StartupWithAnUnzipThatFails, ExclusionsConfirmedMeanwhileAreKeptForTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(confirmWhileItHangsThenFail());
+    SCPreferencesController* preferences = delegate->preferencesController();
+    const auto answered = answerBox("OK");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->text, "Quillmar Could Not Set Up Its OCR Support Folder");
+    EXPECT_EQ(answered->informativeText,
+              "The OCR support folder \"" + engine() +
+                  "\" could not be completed: unzip ended with status 1. Picture subtitles "
+                  "cannot be read until the folder is complete; Quillmar tries again when it "
+                  "starts. The OCR exclusions you confirmed are kept and saved once the folder "
+                  "is complete.");
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !panels->openPanels.isEmpty(); }));
+    panels->answerOpenPanel(false);
+    // Still in use, and shown, in this run.
+    preferences->openPreferencesPanel();
+    EXPECT_EQ(exclusionsField()->text(), "|~");
+    click("cancelPreferencesButton");
+    EXPECT_FALSE(QFile::exists(engine() + "/tessdata/configs/exclusions"));
+
+    // The next start finds the folder complete (its disk had room again).
+    restart();
+    for (const char* folder : {"jpeg", "leptonica", "lib", "libpng", "libtiff", "tessdata/configs"})
+        makeFolder("data/Borvane/tesseract304/" + QString(folder));
+    writeFile("data/Borvane/tesseract304/tesseract", "#!/bin/sh\n");
+    writeFile("data/Borvane/tesseract304/tessdata/eng.traineddata", "data");
+    startDelegate();
+    EXPECT_TRUE(testsupport::spinUntil([&] {
+        return readFile(engine() + "/tessdata/configs/exclusions") == "tessedit_char_blacklist |~";
+    }));
+    delegate->preferencesController()->openPreferencesPanel();
+    EXPECT_EQ(exclusionsField()->text(), "|~");
+    click("cancelPreferencesButton");
+    EXPECT_EQ(delegate->appPreferences()->unsavedOcrExclusions(), std::nullopt);
+    EXPECT_FALSE(store->value("pendingOcrExclusions").isValid());
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the start's sheet.
+TEST_F(StartupWithAnUnzipThatFails, KeptExclusionsSheetPicture) {
+    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    QDir().mkpath(folder);
+    ASSERT_NO_FATAL_FAILURE(confirmWhileItHangsThenFail());
+    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+    testsupport::drainMainQueue(500);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        folder + "/support-folder-kept-exclusions.png"));
+    ASSERT_TRUE(answerBox("OK"));
 }
 
 TEST_F(Startup, OnePathTwiceGivesTwoWindowsAndAMissingFileIsStillOpened) {

@@ -107,16 +107,23 @@ TEST(RealFiles, FaultsOfRealFilesAreMended) {
          .lines = 2,
          .exportAs = srt,
          .written = "00:00:00,000 --> 00:00:05,000\n"},
-        // Each time line begins its cue, however broken: times that do not
-        // read are 0, for the user to set.
+        // A time line begins its cue however broken its times, but an arrow
+        // with no time on either side is text, kept in the cue before.
         {.fault = "6: text without a readable time",
          .file = "no-readable-line.srt",
          .type = srt,
-         .lines = 2,
-         .texts = {"No blanks round the arrow", "No times"},
+         .lines = 1,
+         .texts = {"No blanks round the arrow\n2\nabc --> def\nNo times"},
          .exportAs = srt,
-         .written = "2\n00:00:00,000 --> 00:00:00,000\nNo times\n",
+         .written = "1\n00:00:01,000 --> 00:00:02,000\nNo blanks round the arrow\n2\nabc --> "
+                    "def\nNo times\n",
          .reopens = true},
+        {.fault = "a SAMI file named .srt: its comment's arrow is no time line",
+         .file = "sami-named-srt.srt",
+         .type = srt,
+         .load = resultTypes::error,
+         .failure = K::noReadableLine,
+         .lines = 0},
         {.fault = "6: an empty file stays no subtitle",
          .file = "empty.srt",
          .type = srt,

@@ -9,6 +9,7 @@
 
 #include "DocumentFixtures.h"
 #include "common/TimeTexts.h"
+#include "support/PlatformOverrides.h"
 
 using namespace documenttest;
 
@@ -58,6 +59,12 @@ void expectCues(const SCSubtitle& subtitle, const std::vector<Cue>& cues, bool w
     }
 }
 
+struct Case {
+    const char* file;
+    std::vector<Cue> cues;
+    qint64 conflicts;
+};
+
 class SRTCues : public ::testing::Test {
   protected:
     QString path(const QString& name) const { return scratch.path() + "/" + name; }
@@ -66,17 +73,40 @@ class SRTCues : public ::testing::Test {
         return exportedTo(subtitle, type, path(name));
     }
 
+    // The file loads to the cues, both exports write them, the SRT export
+    // reopens to them and a re-read gives each text back to its own line.
+    // The loaded document is left in `subtitle`.
+    void expectReadWholeEverywhere(const Case& c, std::shared_ptr<SCSubtitle>& subtitle) {
+        subtitle = loaded(c.file, subtitleTypes::srt);
+        ASSERT_TRUE(subtitle->subtitleIsValid());
+        expectCues(*subtitle, c.cues, true);
+        EXPECT_EQ(subtitle->timeConflictsCount(), c.conflicts);
+
+        const QString srt = exported(*subtitle, subtitleTypes::srt, "out.srt");
+        EXPECT_EQ(srt, srtOf(c.cues));
+        const QString ass = exported(*subtitle, subtitleTypes::ass, "out.ass");
+        EXPECT_TRUE(ass.endsWith("\n" + assEventsOf(c.cues))) << ass.toStdString();
+
+        // The export reopens to the same cues, numbered now.
+        const auto reopened = SCSubtitle::create();
+        ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.srt")), subtitleTypes::srt),
+                  resultTypes::ok);
+        expectCues(*reopened, c.cues, false);
+        EXPECT_EQ(reopened->timeConflictsCount(), c.conflicts);
+
+        // A re-read finds the same cues: each text goes back to its own line.
+        for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextSRT("x");
+        ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
+        expectCues(*subtitle, c.cues, true);
+    }
+
     QTemporaryDir scratch;
 };
 
 }  // namespace
 
 TEST_F(SRTCues, EveryCueOfAFileWrittenAnotherWayLoadsWritesAndRereadsWhole) {
-    struct Case {
-        const char* file;
-        std::vector<Cue> cues;
-        qint64 conflicts;
-    } cases[] = {
+    const Case cases[] = {
         // Blank lines between the cues, and none.
         {"no-numbers.srt",
          {{0, 1.0, 2.0, "Alpha"}, {1, 3.0, 4.0, "Bravo"}, {2, 5.0, 6.0, "Charlie\nsecond line"}},
@@ -134,26 +164,61 @@ TEST_F(SRTCues, EveryCueOfAFileWrittenAnotherWayLoadsWritesAndRereadsWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto subtitle = loaded(c.file, subtitleTypes::srt);
-        ASSERT_TRUE(subtitle->subtitleIsValid());
-        expectCues(*subtitle, c.cues, true);
-        EXPECT_EQ(subtitle->timeConflictsCount(), c.conflicts);
+        std::shared_ptr<SCSubtitle> subtitle;
+        expectReadWholeEverywhere(c, subtitle);
+    }
+}
 
-        const QString srt = exported(*subtitle, subtitleTypes::srt, "out.srt");
-        EXPECT_EQ(srt, srtOf(c.cues));
-        const QString ass = exported(*subtitle, subtitleTypes::ass, "out.ass");
-        EXPECT_TRUE(ass.endsWith("\n" + assEventsOf(c.cues))) << ass.toStdString();
+// A line holding an arrow is a time line by what its sides hold: text
+// after a blank line whose arrow has no time beside it ("Love --> forever",
+// a tool's HTML comment) stays text, and under text a time line whose times
+// lack a fraction or hours still begins its cue. A time cut short takes the
+// other one. Each file loads, writes in both formats and reads back whole;
+// a line that is in no cue (a title, a tool's note) is told in the log.
+TEST_F(SRTCues, TimeLinesAreToldFromTextByWhatTheirSidesHold) {
+    struct TimeLineCase {
+        Case c;
+        QString logged;
+    } cases[] = {
+        {{"lyric-arrows.srt",
+          {{0, 1.0, 4.0, "Roses are red\nLove --> forever\nAnd ever"},
+           {1, 5.0, 6.0, "First line\n--> Second line after blank"},
+           {2, 7.0, 8.0, "The end"}},
+          0},
+         {}},
+        {{"leading-comment.srt", {{0, 1.0, 2.0, "One"}, {1, 3.0, 4.0, "Two"}}, 0},
+         "!!!! SRT import: 1 line(s) in no cue left out, the first: \"<!-- converted by SubTool "
+         "2.1 -->\""},
+        {{"whole-seconds-packed.srt",
+          {{0, 1.0, 2.0, "Hello"}, {1, 3.0, 4.0, "World"}, {2, 5.0, 6.0, "Again"}},
+          0},
+         {}},
+        {{"minutes-seconds-packed.srt",
+          {{0, 1.0, 2.0, "Hello"}, {1, 3.0, 4.5, "World"}, {2, 65.25, 66.0, "Again"}},
+          0},
+         {}},
+        {{"written-numbers.srt",
+          {{0, 1.0, 2.0, "One"}, {1, 5.0, 6.0, "Two"}, {2, 7.0, 8.0, "Three"}},
+          0},
+         {}},
+        {{"title-line.srt", {{0, 1.0, 4.0, "First line"}, {1, 5.0, 8.0, "Second line"}}, 0},
+         "!!!! SRT import: 1 line(s) in no cue left out, the first: \"Movie Title (2015)\""},
+        {{"text-above-first-cue.srt", {{0, 1.0, 10.0, "This subtitle is invalid"}}, 0},
+         "!!!! SRT import: 1 line(s) in no cue left out, the first: \"foobar\""},
+        {{"end-cut-short.srt", {{0, 5.0, 5.0, "Cut short"}, {1, 7.0, 8.0, "Next"}}, 1}, {}},
+    };
+    for (const auto& [c, logged] : cases) {
+        SCOPED_TRACE(c.file);
+        testsupport::ScopedLogCapture log;
+        std::shared_ptr<SCSubtitle> subtitle;
+        expectReadWholeEverywhere(c, subtitle);
+        EXPECT_EQ(log.entries().filter("SRT import"),
+                  logged.isEmpty() ? QStringList() : QStringList{logged});
 
-        // The export reopens to the same cues, numbered now.
+        // The ASS export reopens to the same cues too.
         const auto reopened = SCSubtitle::create();
-        ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.srt")), subtitleTypes::srt),
+        ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.ass")), subtitleTypes::ass),
                   resultTypes::ok);
         expectCues(*reopened, c.cues, false);
-        EXPECT_EQ(reopened->timeConflictsCount(), c.conflicts);
-
-        // A re-read finds the same cues: each text goes back to its own line.
-        for (const auto& line : subtitle->subtitleLinesArray()) line->setUnformattedTextSRT("x");
-        ASSERT_EQ(reread(subtitle, "UTF8"), resultTypes::ok);
-        expectCues(*subtitle, c.cues, true);
     }
 }

@@ -38,10 +38,13 @@ TEST(SRTFormat, CuesRunFromTheLineBeforeTheirTimeLine) {
     EXPECT_FALSE(SRTFormat::findCues(u"no\ntime\nline"));
 }
 
-// Where a time line stands (first, under a blank line or a number) any line
-// with an arrow is one, as a broken time line still begins its cue; under a
-// time line or text only the full shape is: an arrow in a sign, a score, a
-// plan or a departure board is text there.
+// Where a time line stands (first, under a blank line or a number) a line
+// with an arrow is one when a side of the arrow holds a time, as a broken
+// time line still begins its cue; an arrow between words (a lyric, a sign,
+// an HTML comment) is text there. Under a time line or text only the full
+// shape is one: two times of at least hours, minutes and seconds, or
+// minutes and seconds with a fraction, and only settings after them; an
+// arrow in a score, a plan or a departure board is text there.
 TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
     struct Case {
         QString line;
@@ -55,23 +58,49 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
         {"00:00:01,000-->00:00:02,000", true, true},
         {"00:00:01.500 --> 00:00:02.000", true, true},
         {"00:00:01,000 --> 00:00:02,000 X1:100 X2:200", true, true},
+        {"00:00:01,000 --> 00:00:02,000 align:start position:10%", true, true},
         {"25:00:00,000 --> 26:00:00,500", true, true},
+        {"00:00,000 --> 00:01,234", true, true},  // no hours, a fraction
+        {"00:01.000 --> 00:02.000", true, true},
+        {"00:00:01 --> 00:00:02", true, true},  // whole seconds
+        {"0:00:00 --> 0:00:05", true, true},
+        {"59:59,000 --> 01:00:00", true, true},
         {"00:00:11,000 --> abc", true, false},
         {"00:00:03,000 -->", true, false},
+        {"00:00:05,000 --> 00:00:", true, false},
         {"             --> 02:00:10,901", true, false},
+        {"--> 00:00:02,000 X1:1", true, false},
         {"00:-7:-27,-802 --> 00:-7:-41,-123", true, false},
-        {"00:00,000 --> 00:01,234", true, false},  // no hours
-        {"00:00:01 --> 00:00:02", true, false},    // no fraction
         {"10:30 --> 11:45 Paris", true, false},
+        {"10:30 --> 11:45", true, false},    // minutes and seconds without a fraction
+        {"0:01,5 --> 0:02,5", true, false},  // minutes of one digit without hours
+        {"00:1,500 --> 00:2,500", true, false},
+        {"123:45,000 --> 123:46,000", true, false},
+        {"0:0:1,000 --> 0:0:2", true, true},
+        {"00:00:00,164 --> 00:00:4,724", true, true},
         {"00:00: 01 , 000 --> 00:00:02,000", true, false},
         {"00:00:01,000 --> 00:00:02,000Paris", true, false},
+        {"00:00:01,000 --> 00:00:02,000 unnecessary text", true, true},
+        {"00:00:01,000 --> 00:00:02,000 --> 00:00:03,000", true, true},
+        {"00:00:01 --> 00:00:02 Paris", true, false},  // short times, words after
+        {"12:00:00 --> 13:15:00 Rome", true, false},
+        {"00:01.000 --> 00:02.000 then", true, false},
+        {"00:00:01,000 --> 00:00:02 Paris", true, false},
         {"00:00:01,000 X1:1 --> 00:00:02,000", true, false},
         {"1:2:3:4 --> 5", true, false},
-        {"1 --> 2 is the plan", true, false},
-        {"2 --> 3", true, false},
-        {"EXIT --> THIS WAY", true, false},
-        {"-->", true, false},
         {QString::fromUtf8("\uFF10\uFF10:00:01,000 --> 00:00:02,000"), true, false},
+        {"1 --> 2 is the plan", false, false},
+        {"2 --> 3", false, false},
+        {"EXIT --> THIS WAY", false, false},
+        {"-->", false, false},
+        {"Love --> forever", false, false},
+        {"--> Second line after blank", false, false},
+        {"<!-- converted by SubTool 2.1 -->", false, false},
+        {"<!-- 12:00 converted -->", false, false},
+        {".ENCC { Name:English; lang:en-US; SAMIType:CC; }-->", false, false},
+        {"Love 10:30 --> forever", false, false},
+        {"05,000 --> 07,000", false, false},  // seconds alone
+        {"Departures --> 10:30 Paris", false, false},
         {"00:00:01,000", false, false},
         {"00:00:01,000 -> 00:00:02,000", false, false},
         {"", false, false},
@@ -91,6 +120,7 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
               "EXIT --> THIS WAY\nScore: 1 --> 2\n1 --> 2 is the plan\n2 --> 3\n10:30 --> 11:45 "
               "Paris");
     EXPECT_FALSE(SRTFormat::findCues(u"a\nb --> c\n1 --> 2"));
+    EXPECT_FALSE(SRTFormat::findCues(u"<!-- a comment -->\n\nLove --> forever\n-->"));
 }
 
 // The line right above a time line is its cue's number when it is a number,
@@ -158,6 +188,29 @@ TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
          {{"1", a, "Count:", "2"}}},
         {"a number as the only text", "1\n" + a + "\n2\n\n", {{"1", a, "2"}}},
         {"a number under a blank text line", "1\n" + a + "\n \n2", {{"1", a, " "}}},
+        {"an arrow between words after a blank line is text",
+         "1\n" + a + "\nRoses\n\nLove --> forever\nAnd ever\n\n--> after blank\n\n2\n" + b + "\nB",
+         {{"1", a, "Roses", "Love --> forever", "And ever", "--> after blank"}, {"2", b, "B"}}},
+        {"a tool's note with an arrow before the first cue",
+         "<!-- by a tool -->\n1\n" + a + "\nA\n\n<!-- by a tool -->\n" + b + "\nB",
+         {{"1", a, "A", "<!-- by a tool -->"}, {"", b, "B"}}},
+        {"whole seconds under text",
+         "1\n00:00:01 --> 00:00:02\nHello\n2\n00:00:03 --> 00:00:04\nWorld",
+         {{"1", "00:00:01 --> 00:00:02", "Hello"}, {"2", "00:00:03 --> 00:00:04", "World"}}},
+        {"minutes and seconds with a fraction under text",
+         "00:01.000 --> 00:02.000\nHello\n00:03,000 --> 00:04,500 X1:1\nWorld",
+         {{"", "00:01.000 --> 00:02.000", "Hello"}, {"", "00:03,000 --> 00:04,500 X1:1", "World"}}},
+        {"numbers written another way",
+         "1\n" + a + "\nOne\n\n2.\n00:00:05 --> 00:00:06\nTwo\n\n#3\n" + c + "\nThree",
+         {{"1", a, "One"}, {"2.", "00:00:05 --> 00:00:06", "Two"}, {"#3", c, "Three"}}},
+        {"a title above the first cue",
+         "Movie Title (2015)\n00:00:01 --> 00:00:04\nFirst line\n\n2\n" + b + "\nB",
+         {{"Movie Title (2015)", "00:00:01 --> 00:00:04", "First line"}, {"2", b, "B"}}},
+        {"words after short times under text",
+         "1\n" + a + "\nAlpha\n00:00:03 --> 00:00:04 Paris\n10:30 --> 11:45\n\n" + c +
+             " to Paris\nC",
+         {{"1", a, "Alpha", "00:00:03 --> 00:00:04 Paris", "10:30 --> 11:45"},
+          {"", c + " to Paris", "C"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,27 +225,72 @@ TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
     }
 }
 
-// Some tools leave the hours out of times below an hour.
-TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
-    const std::tuple<QString, double, double> cases[] = {
-        {"00:00,000 --> 00:01,234", 0.0, 1.234},
-        {"01:02,500 --> 59:59,000", 62.5, 3599.0},
-        {"1:02 --> 1:03.5", 62.0, 63.5},
-        {"59:59,000 --> 01:00:00,000", 3599.0, 3600.0},
-        {"00:00:01,000 --> 00:00:02,500", 1.0, 2.5},
+// A line that is in no cue's text and no number is told: a note or a title
+// above the first cue, a number line holding words.
+TEST(SRTFormat, LinesInNoCueAreFound) {
+    const QString a = "00:00:01,000 --> 00:00:02,000";
+    const std::pair<QString, QStringList> cases[] = {
+        {"1\n" + a + "\nA\n\n2\n" + a + "\nB\n\n3\n", {}},
+        {"\n \n" + QString(QChar(0xFEFF)) + "\n1\n" + a + "\nA", {}},
+        {"Title\n" + a + "\nA\n\nCue 2\n" + a + "\n\n2.\n" + a + "\n\n#3\n" + a,
+         {"Title", "Cue 2"}},
+        {"<!-- by a tool -->\nNotes\n\n1\n" + a + "\nA", {"<!-- by a tool -->", "Notes"}},
     };
+    for (const auto& [text, outside] : cases) {
+        const auto spans = SRTFormat::findCueSpans(text);
+        ASSERT_TRUE(spans) << text.toStdString();
+        EXPECT_EQ(SRTFormat::linesOutsideCues(text, *spans), outside) << text.toStdString();
+    }
+}
+
+namespace {
+
+// A time line and the times its cue reads as.
+using TimesCase = std::tuple<QString, double, double>;
+
+template <std::size_t N>
+void expectCueTimes(const TimesCase (&cases)[N]) {
     for (const auto& [line, start, end] : cases) {
         const auto cue = SRTFormat::readCue({"1", line, "Text"});
         ASSERT_TRUE(cue) << line.toStdString();
         EXPECT_DOUBLE_EQ(cue->start, start) << line.toStdString();
         EXPECT_DOUBLE_EQ(cue->end, end) << line.toStdString();
     }
+}
+
+}  // namespace
+
+// Some tools leave the hours out of times below an hour.
+TEST(SRTFormat, ACueTimeWithoutHoursIsMinutesAndSeconds) {
+    const TimesCase cases[] = {
+        {"00:00,000 --> 00:01,234", 0.0, 1.234},
+        {"01:02,500 --> 59:59,000", 62.5, 3599.0},
+        {"1:02 --> 1:03.5", 62.0, 63.5},
+        {"59:59,000 --> 01:00:00,000", 3599.0, 3600.0},
+        {"00:00:01,000 --> 00:00:02,500", 1.0, 2.5},
+    };
+    expectCueTimes(cases);
     // Seconds alone are no time: the cue is kept at 0 for the user to time.
     const auto unreadable = SRTFormat::readCue({"1", "05,000 --> 07,000", "Seconds alone"});
     ASSERT_TRUE(unreadable);
     EXPECT_EQ(unreadable->start, 0.0);
     EXPECT_EQ(unreadable->end, 0.0);
     EXPECT_EQ(unreadable->text, "Seconds alone");
+}
+
+// A time cut short is a missing time, which takes the cue's other time, as
+// a missing end does: not a time read from what is left of it.
+TEST(SRTFormat, ATimeCutShortTakesTheOtherTime) {
+    const TimesCase cases[] = {
+        {"00:00:05,000 --> 00:00:", 5.0, 5.0},
+        {"00:00:05,000 --> 00:00:07,", 5.0, 5.0},
+        {"00:00:05,000 --> :00:07,000", 5.0, 5.0},
+        {"00:00: --> 00:00:07,000", 7.0, 7.0},
+        {"00:00:05,000 --> 00:", 5.0, 5.0},
+        {"00:00:05,000 --> 00:00:07", 5.0, 7.0},
+        {"00:00:05,000 --> 00:00: 07 , 500", 5.0, 7.5},
+    };
+    expectCueTimes(cases);
 }
 
 // A load finds the cues as places in the text and copies each cue's lines

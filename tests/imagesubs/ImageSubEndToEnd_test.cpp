@@ -13,6 +13,7 @@
 #include "document/SCSubtitleLine.h"
 #include "imagesubs/SCImageSubImporter.h"
 #include "support/EventLoop.h"
+#include "support/SmallFileSystem.h"
 
 using namespace imagesubfixtures;
 
@@ -217,15 +218,19 @@ TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
     const QString engine = preferences->borvaneSupportFolderURL()->toLocalFile() + "/" +
                            preferences->tesseractDataFolderName() + "/tesseract";
     ASSERT_TRUE(QFile::rename(engine, engine + ".real"));
-    // Runs the real engine, then spoils the result of the lines it names.
+    // Runs the real engine, then spoils what it printed for the lines it
+    // names; what the real one says besides (there is no exclusions file
+    // here) is left out, so that a spoiled line's reason is the spoil's.
     const auto standIn = [&](const QByteArray& lines, const QByteArray& spoil) {
         script(QDir(scratch.path()).relativeFilePath(engine),
-               "\"$0.real\" \"$@\" || exit $?\nif grep -Eq '" + lines + "' \"$2.txt\"; then\n" +
-                   spoil + "\nfi\nexit 0");
+               "text=\"$0.$$.text\"\n\"$0.real\" \"$@\" > \"$text\" 2>/dev/null || exit $?\n"
+               "if grep -Eq '" +
+                   lines + "' \"$text\"; then\nrm -f \"$text\"\n" + spoil +
+                   "\nfi\ncat \"$text\"\nrm -f \"$text\"\nexit 0");
     };
-    const QString full = "The temporary folder \"" + temporary +
-                         "\" is full: tesseract's text could not be written.\n\n"
-                         "Make room on that disk and open the file again.";
+    const QString full = "The temporary folder \"" + scratch.path() +
+                         "\" is full: tesseract's text could not be written in \"" + temporary +
+                         "\".\n\nMake room on that disk and open the file again.";
     struct Case {
         const char* name;
         QByteArray lines, spoil;
@@ -233,21 +238,21 @@ TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
         QString note;
     };
     const QList<Case> cases = {
-        {"no text written",
+        {"ended by a signal",
          "FOXTROT",
-         "rm \"$2.txt\"",
+         "kill -9 $$",
          {"Hello World", "", "Last line five"},
          "OCR failed on 1 of 3 lines: line 2, which has no text.\n\n"
-         "tesseract ended without writing its text."},
+         "tesseract was ended by a signal."},
         {"a text cut short",
          "FOXTROT",
-         "printf 'FOXTR' > \"$2.txt\"",
+         "printf 'FOXTR'; exit 0",
          {"Hello World", "", "Last line five"},
          "OCR failed on 1 of 3 lines: line 2, which has no text.\n\n"
          "tesseract's text was cut short."},
         {"a full disk on two lines",
          "FOXTROT|Last",
-         "rm \"$2.txt\"; echo 'write error: No space left on device' >&2; exit 1",
+         "echo 'write error: No space left on device' >&2; exit 1",
          {"Hello World", "", ""},
          "OCR failed on 2 of 3 lines: lines 2 and 3, which have no text.\n\n" + full},
     };
@@ -270,7 +275,8 @@ TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
             // Marked with why exactly when it has no text.
             EXPECT_EQ(lines[i]->ocrFailure().isEmpty(), !c.texts[i].isEmpty());
         }
-        EXPECT_EQ(document->unreadImageLinesNote(), c.note);
+        EXPECT_EQ(document->unreadImageLinesNote(), c.note)
+            << document->unreadImageLinesNote().toStdString();
         document.reset();
         testsupport::drainMainQueue();
         EXPECT_EQ(leftInTemporary("croppedPng"), QStringList());
@@ -293,8 +299,9 @@ TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
         EXPECT_EQ(document->unreadImageLinesNote(),
                   "The picture of 1 of 3 lines could not be taken; it is left out.\n\n"
                   "The temporary folder \"" +
+                      scratch.path() + "\" is full: ffmpeg's picture could not be written in \"" +
                       temporary +
-                      "\" is full: ffmpeg's picture could not be written.\n\n"
+                      "\".\n\n"
                       "Make room on that disk and open the file again.");
     }
     preferences->setToolsLocationURL(QUrl::fromLocalFile(resources));
@@ -305,9 +312,42 @@ TEST_F(ImageSubEndToEnd, AnEngineResultThatDidNotComeBackWholeIsAFailedLine) {
     EXPECT_EQ(document->unreadImageLinesNote(), QString());
     // Every line on a full disk: the import has nothing to show, and says
     // why once.
-    standIn(".", "rm \"$2.txt\"; echo 'write error: No space left on device' >&2; exit 1");
+    standIn(".", "echo 'write error: No space left on device' >&2; exit 1");
     ASSERT_EQ(import(document, sup), resultTypes::error);
     EXPECT_EQ(document->lastFailure().detail, full);
+}
+
+// The temporary disk fills while the real engine reads a line and has room
+// again when it ends, as when another program's files come and go: the
+// engine ends with status 0 either way, and the line is what it read, not
+// an empty text taken for a picture without words.
+TEST_F(ImageSubEndToEnd, ALineReadWhileTheDiskFillsAndFreesAgainKeepsItsText) {
+    testsupport::SmallFileSystem disk(temporary, 8 * 1024 * 1024);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
+    }
+    const QString engine = preferences->borvaneSupportFolderURL()->toLocalFile() + "/" +
+                           preferences->tesseractDataFolderName() + "/tesseract";
+    ASSERT_TRUE(QFile::rename(engine, engine + ".real"));
+    const QByteArray filler = QFile::encodeName(temporary + "/engine-filler");
+    script(QDir(scratch.path()).relativeFilePath(engine),
+           "dd if=/dev/zero of='" + filler +
+               "' bs=4096 2>/dev/null\n\"$0.real\" \"$@\"\n"
+               "status=$?\nrm -f '" +
+               filler + "'\nexit $status");
+    const QUrl sup = write("film.sup", makePgs({{"FOXTROT LINE 114", 4.0, 5.0}}));
+    auto document = SCSubtitle::create();
+    ASSERT_EQ(import(document, sup), resultTypes::ok);
+    ASSERT_TRUE(testsupport::spinUntil([&] { return !document->isInitializing(); }));
+    const SCSubtitleLineList lines = document->subtitleLinesArray();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]->masterText().originalText().simplified(), "FOXTROT LINE 114");
+    EXPECT_EQ(lines[0]->ocrFailure(), QString());
+    EXPECT_EQ(document->unreadImageLinesNote(), QString());
+    document.reset();
+    testsupport::drainMainQueue();
+    EXPECT_EQ(leftInTemporary("croppedPng"), QStringList());
+    EXPECT_EQ(leftInTemporary("tempVideoForSubURL"), QStringList());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class ImageSubImportTest : public ImportFixture {
                    ">> '" +
                    dir + "/grabs'\n" + beforeGrab + "\nfor a; do out=$a; done\ncp '" + dir +
                    "/picture.png' \"$out\"");
-        script("support/tesseract304/tesseract", "printf 'line text\\n' > \"$2.txt\"");
+        script("support/tesseract304/tesseract", "printf 'line text\\n'");
     }
 
     QUrl source(const QString& name, const QList<PgsPicture>& pictures) {
@@ -120,7 +120,7 @@ TEST_F(ImageSubImportTest, AnImportThatReadsNoLineFailsWithTheToolsWords) {
     // Whichever run comes first refuses.
     const QByteArray firstRefuses = "mkdir '" + dir + "/first' 2>/dev/null && { " +
                                     QByteArray(refuse).replace('\n', ';') +
-                                    "; }\nprintf 'line text\\n' > \"$2.txt\"";
+                                    "; }\nprintf 'line text\\n'";
     const QByteArray noPicture =
         "echo 'tempVideoForSubURL.mkv: Invalid data found when processing input' >&2; exit 1";
     // The first line (grabbed at 0.7 s) has no picture.
@@ -144,7 +144,7 @@ TEST_F(ImageSubImportTest, AnImportThatReadsNoLineFailsWithTheToolsWords) {
          "ffmpeg could not take the picture of any line:\n\n"
          "tempVideoForSubURL.mkv: Invalid data found when processing input"},
         {"one picture not taken",
-         "printf 'line text\\n' > \"$2.txt\"",
+         "printf 'line text\\n'",
          firstHasNoPicture,
          resultTypes::ok,
          {"line text", "line text"},
@@ -183,6 +183,47 @@ TEST_F(ImageSubImportTest, AFailedMkvmergeLeavesNothing) {
     EXPECT_TRUE(document->subtitleLinesArray().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(scratch.filePath("grabs")));
     EXPECT_EQ(leftInTemporary("tempVideoForSubURL"), QStringList());
+}
+
+// mkvmerge that could not write its file for want of room says so on its
+// standard output: the import says that the temporary disk is full, naming
+// the folder the user set and the private one inside it; any other failure
+// of mkvmerge leaves the file to be told as no subtitle. A subtitle that is
+// not there is said to be missing.
+TEST_F(ImageSubImportTest, WhyNoMatroskaFileCameOut) {
+    const QByteArray writing =
+        "printf '%s\\n' \"$@\" > '" + scratch.path().toUtf8() + "/mkvmerge-args'\n: > \"$2\"\n";
+    const QString full = "The temporary folder \"" + scratch.path() +
+                         "\" is full: mkvmerge's Matroska file could not be written in \"" +
+                         temporary + "\".\n\nMake room on that disk and open the file again.";
+    const struct {
+        const char* name;
+        QByteArray mkvmerge;
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"no subtitle", "echo \"Error: The type of file '$3' could not be recognized.\"; exit 2",
+         "s.sup", ""},
+        {"the drive full, in its words",
+         writing + "echo 'Error: An exception occurred when writing the destination file. The "
+                   "drive may be full. Exception details: reading from/writing to the file "
+                   "error; No space left to write to'; exit 2",
+         "s.sup", full},
+        {"the system's words", writing + "echo 'No space left on device' >&2; exit 2", "s.sup",
+         full},
+        {"not there", "exit 2", "gone.sup",
+         "\"gone.sup\" cannot be read: No such file or directory."},
+    };
+    source("s.sup", three);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script("tools/mkvtoolnix/mkvmerge", c.mkvmerge);
+        auto document = SCSubtitle::create();
+        EXPECT_EQ(open(document, QUrl::fromLocalFile(scratch.filePath(c.file))),
+                  resultTypes::error);
+        EXPECT_EQ(document->lastFailure().detail, c.reason);
+        EXPECT_EQ(leftInTemporary("tempVideoForSubURL"), QStringList());
+    }
 }
 
 // A named pipe is refused before mkvmerge or a read would wait on it for a

@@ -40,15 +40,15 @@ class LineConverterTest : public ImportFixture {
                                           what.toUtf8() + "' \"$out\"; fi");
     }
 
-    // A fake engine that keeps its arguments and environment and writes the
+    // A fake engine that keeps its arguments and environment and prints the
     // content of "engine-text" (when there is one) as its text.
     void fakeEngine(const QByteArray& before = {}) {
         const QByteArray dir = scratch.path().toUtf8();
         script("support/tesseract304/tesseract",
                before + "\nprintf '%s\\n' \"$@\" > '" + dir + "/engine-args'\nprintf '%s|%s|%s' " +
                    "\"$TESSDATA_PREFIX\" \"$LD_LIBRARY_PATH\" \"$OMP_THREAD_LIMIT\" > '" + dir +
-                   "/engine-env'\n[ -f '" + dir + "/engine-text' ] && cp '" + dir +
-                   "/engine-text' \"$2.txt\"\nexit 0");
+                   "/engine-env'\n[ -f '" + dir + "/engine-text' ] && cat '" + dir +
+                   "/engine-text'\nexit 0");
     }
 
     void setEngineText(const QByteArray& text) {
@@ -166,8 +166,8 @@ TEST_F(LineConverterTest, GrabsThatMakeNoPictureAreFailedLines) {
         {"no picture written", "exit 0", "ffmpeg ended without writing the picture."},
         {"the disk full, in its words",
          "echo 'av_interleaved_write_frame(): No space left on device' >&2; exit 1",
-         "The temporary folder \"" + temporary +
-             "\" is full: ffmpeg's picture could not be written."},
+         "The temporary folder \"" + scratch.path() +
+             "\" is full: ffmpeg's picture could not be written in \"" + temporary + "\"."},
         {"not executable", "", "ffmpeg could not be started: " + ffmpeg},
         {"missing", std::nullopt, "ffmpeg is missing: " + ffmpeg},
     };
@@ -205,19 +205,19 @@ TEST_F(LineConverterTest, EngineArgumentsEnvironmentAndText) {
     };
     const QList<Case> cases = {
         {"two rows", "Two\nrows\n\n", "Two\nrows"}, {"edge blanks kept", " word \n", " word "},
-        {"only line ends", "\n\n\f", ""},           {"not UTF-8", "caf\xE9", ""},
-        {"no text file", std::nullopt, ""},
+        {"only line ends", "\n\n\f", ""},           {"not UTF-8", "caf\xE9\n", ""},
+        {"nothing printed", std::nullopt, ""},
     };
     for (const Case& c : cases) {
         QFile::remove(scratch.filePath("engine-text"));
-        QFile::remove(picture + ".txt");
         if (c.text) setEngineText(*c.text);
         SCImageSubLineConverter converter(importer);
         EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(picture)), c.read) << c.name;
-        EXPECT_EQ(converter.ocrTextFileURL(), QUrl::fromLocalFile(picture + ".txt")) << c.name;
+        // The engine prints its text: it writes no file of it.
+        EXPECT_EQ(converter.ocrTextFileURL(), std::nullopt) << c.name;
     }
     EXPECT_EQ(read("engine-args"),
-              QStringList({picture, picture, "-l", "deu", "exclusions"}).join('\n') + '\n');
+              QStringList({picture, "stdout", "-l", "deu", "exclusions"}).join('\n') + '\n');
     const QString engine = scratch.filePath("support/tesseract304");
     EXPECT_EQ(read("engine-env"), engine + '|' + engine + "/lib|1");
 
@@ -227,7 +227,7 @@ TEST_F(LineConverterTest, EngineArgumentsEnvironmentAndText) {
     SCImageSubLineConverter converter(importer);
     converter.ocrTextForPngURL(QUrl::fromLocalFile(picture));
     preferences->setUnsavedOcrExclusions(std::nullopt);
-    EXPECT_EQ(read("engine-args"), QStringList({picture, picture, "-l", "deu", "-c",
+    EXPECT_EQ(read("engine-args"), QStringList({picture, "stdout", "-l", "deu", "-c",
                                                 "tessedit_char_blacklist=|l \u00A9", "exclusions"})
                                            .join('\n') +
                                        '\n');
@@ -245,15 +245,14 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
         std::optional<QString> failure;  // none: read
     };
     const QList<Case> cases = {
-        {"read", "printf 'Hello\\n' > \"$2.txt\"", "Hello", std::nullopt},
-        {"no words", ": > \"$2.txt\"", "", std::nullopt},
-        {"text despite its status", "printf 'Hello\\n' > \"$2.txt\"; exit 1", "Hello",
-         std::nullopt},
+        {"read", "printf 'Hello\\n'", "Hello", std::nullopt},
+        {"no words", ":", "", std::nullopt},
+        {"text despite its status", "printf 'Hello\\n'; exit 1", "Hello", std::nullopt},
         // The engine ends what it read with a line end: a text that stops
-        // elsewhere did not reach the disk whole.
-        {"cut short", "printf 'FOXTROT LI' > \"$2.txt\"", "", "tesseract's text was cut short."},
-        {"the disk full, in its words",
-         "echo 'write error: No space left on device' >&2; : > \"$2.txt\"; exit 1", "",
+        // elsewhere did not come whole.
+        {"cut short", "printf 'FOXTROT LI'", "", "tesseract's text was cut short."},
+        {"the disk full, in its words", "echo 'write error: No space left on device' >&2; exit 1",
+         "",
          "The temporary folder \"" + scratch.path() +
              "\" is full: tesseract's text could not be written."},
         {"no language data",
@@ -262,9 +261,10 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
          "", "Failed loading language 'eng'\nTesseract couldn't load any languages!"},
         {"a silent failure", "exit 3", "", "tesseract ended with status 3."},
         {"killed", "kill -9 $$", "", "tesseract was ended by a signal."},
-        {"no text file", "exit 0", "", "tesseract ended without writing its text."},
-        {"a text file that cannot be read", "mkdir \"$2.txt\"", "",
-         "tesseract's text could not be read: file to open is a directory"},
+        // A text it finished does not make a run that did not end by itself
+        // a read one.
+        {"killed after its text", "printf 'Hello\\n'; kill -9 $$", "",
+         "tesseract was ended by a signal."},
         // Named by the support folder the engine lives in.
         {"not executable", "", "",
          "tesseract in the OCR support folder \"" + QFileInfo(engine).absolutePath() +
@@ -275,8 +275,6 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
     };
     for (const Case& c : cases) {
         QFile::remove(engine);
-        QDir(picture + ".txt").removeRecursively();
-        QFile::remove(picture + ".txt");
         if (c.engine) script("support/tesseract304/tesseract", *c.engine);
         if (c.engine && c.engine->isEmpty()) QFile::setPermissions(engine, QFile::ReadOwner);
         SCImageSubLineConverter converter(importer);
@@ -288,27 +286,67 @@ TEST_F(LineConverterTest, EngineRunsThatReadNothingAreFailedLines) {
     }
 }
 
-// On a full temporary disk the engine still ends with status 0, its text
-// missing or empty, and ffmpeg may make no picture without a word: failed
-// lines, said to be the full disk's doing. The same runs on the same disk
-// with room read, or fail, as before.
-TEST_F(LineConverterTest, WhatAFullDiskCouldNotHoldMakesAFailedLine) {
+// The engine's text is what it prints. Asked for a file, as a full disk
+// leaves it (tesseract then ends with status 0 all the same), it would have
+// written it empty or in part; the line is read whatever the disk holds.
+// The engines here answer as tesseract does: the text on the standard
+// output when the output base is "stdout", else in the base's ".txt" file.
+TEST_F(LineConverterTest, TheTextIsWhatTheEnginePrints) {
+    const QString picture = scratch.filePath("p.png");
+    const auto engine = [](const QByteArray& intoAFile) {
+        return "if [ \"$2\" = stdout ]; then printf 'FOXTROT LINE 114\\n'\nelse " + intoAFile +
+               "\nfi\nexit 0";
+    };
+    const struct {
+        const char* name;
+        QByteArray engine;
+    } cases[] = {
+        {"a file left empty", engine(": > \"$2.txt\"")},
+        {"a file cut short", engine("printf 'FOXTR' > \"$2.txt\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script("support/tesseract304/tesseract", c.engine);
+        SCImageSubLineConverter converter(importer);
+        EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(picture)), "FOXTROT LINE 114");
+        EXPECT_TRUE(converter.ocrRead());
+        EXPECT_EQ(converter.ocrFailure(), std::nullopt);
+        EXPECT_FALSE(converter.ocrDiskFull());
+    }
+}
+
+// On a temporary disk that is full, or that fills while the engine runs and
+// has room again when it ends, the engine's text comes whole (a file of it
+// would have been left empty, and the disk found with room afterwards);
+// ffmpeg makes no picture without a word, and that grab is a failed one,
+// said to be the full disk's doing, naming the folder the user set and the
+// private one inside it.
+TEST_F(LineConverterTest, AFullDiskTakesThePictureButNotTheText) {
     testsupport::SmallFileSystem disk(temporary, 1024 * 1024);
     if (!disk.mounted()) {
         GTEST_SKIP() << "no tmpfs: " << disk.error().toStdString();
     }
-    importer->setTimeLimits({.grab = 30s, .ocrTextFile = 0ms});
+    importer->setTimeLimits({.grab = 30s});
     const QString picture = temporary + "/p.png";
-    const QString full = "The temporary folder \"" + temporary + "\" is full: ";
+    // As tesseract: the text printed when asked for "stdout", else written
+    // to the base's ".txt" file (empty on a full disk).
+    const auto engine = [](const QByteArray& text) {
+        return "if [ \"$2\" = stdout ]; then printf '" + text + "'\nelse printf '" + text +
+               "' > \"$2.txt\"\nfi";
+    };
+    const QByteArray filler = QFile::encodeName(temporary + "/engine-filler");
     struct Case {
         const char* name;
         QByteArray engine;
-        QString read;  // with room
+        QString read;
     };
     const QList<Case> cases = {
-        {"an empty text", ": > \"$2.txt\"", ""},
-        {"no text", "exit 0", ""},
-        {"words", "printf 'FOXTROT LINE 114\\n' > \"$2.txt\"; exit 0", "FOXTROT LINE 114"},
+        {"words", engine("FOXTROT LINE 114\\n"), "FOXTROT LINE 114"},
+        {"no words", engine(""), ""},
+        {"the disk filled and freed while it ran",
+         "dd if=/dev/zero of='" + filler + "' bs=4096 2>/dev/null\n" +
+             engine("FOXTROT LINE 114\\n") + "\nrm -f '" + filler + "'",
+         "FOXTROT LINE 114"},
     };
     script("tools/ffmpeg/ffmpeg", "exit 0");
     for (const bool filled : {false, true}) {
@@ -319,23 +357,21 @@ TEST_F(LineConverterTest, WhatAFullDiskCouldNotHoldMakesAFailedLine) {
             ASSERT_TRUE(!filled || disk.fill());
             script("support/tesseract304/tesseract", c.engine);
             SCImageSubLineConverter converter(importer);
-            const QString text = converter.ocrTextForPngURL(QUrl::fromLocalFile(picture));
-            EXPECT_EQ(text, filled ? QString() : c.read);
-            EXPECT_EQ(converter.ocrDiskFull(), filled);
-            if (filled)
-                EXPECT_EQ(converter.ocrFailure(), full + "tesseract's text could not be written.");
-            else if (c.engine == "exit 0")
-                EXPECT_EQ(converter.ocrFailure(), "tesseract ended without writing its text.");
-            else
-                EXPECT_EQ(converter.ocrFailure(), std::nullopt);
+            EXPECT_EQ(converter.ocrTextForPngURL(QUrl::fromLocalFile(picture)), c.read);
+            EXPECT_TRUE(converter.ocrRead());
+            EXPECT_EQ(converter.ocrFailure(), std::nullopt);
+            EXPECT_FALSE(converter.ocrDiskFull());
         }
         SCOPED_TRACE(filled ? "a grab, full" : "a grab, with room");
         SCImageSubLineConverter converter(importer);
         EXPECT_EQ(converter.createCroppedPngForFile(QUrl::fromLocalFile("/x.mkv"), 1),
                   std::nullopt);
         EXPECT_EQ(converter.grabDiskFull(), filled);
-        EXPECT_EQ(converter.grabFailure(), filled ? full + "ffmpeg's picture could not be written."
-                                                  : "ffmpeg ended without writing the picture.");
+        EXPECT_EQ(converter.grabFailure(),
+                  filled ? "The temporary folder \"" + scratch.path() +
+                               "\" is full: ffmpeg's picture could not be written in \"" +
+                               temporary + "\"."
+                         : "ffmpeg ended without writing the picture.");
     }
     QFile::remove(picture + ".txt");
 }

@@ -113,4 +113,31 @@ TEST(RegularFile, WhatCannotBeReachedSaysWhy) {
     }
 }
 
+// Where nothing is, the system's reason is said; wherever something is, or
+// the system will not say, nothing is.
+TEST(RegularFile, WhereNothingIsTheSystemSaysWhy) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testsupport::ScratchFiles files(scratch.path());
+    const QString plain = files.write("film.srt", "text");
+    ASSERT_TRUE(QFile::link(scratch.filePath("gone.srt"), scratch.filePath("dangling.srt")));
+    ASSERT_TRUE(QFile::link("loop.srt", scratch.filePath("loop.srt")));
+    const struct {
+        QString path;
+        std::optional<QString> absence;
+    } cases[] = {
+        {scratch.filePath("gone.srt"), "\"gone.srt\" cannot be read: No such file or directory."},
+        {scratch.filePath("dangling.srt"),
+         "\"dangling.srt\" cannot be read: No such file or directory."},
+        {scratch.filePath("film.srt/x.srt"), "\"x.srt\" cannot be read: Not a directory."},
+        {plain, std::nullopt},
+        {scratch.path(), std::nullopt},
+        {scratch.filePath("loop.srt"), std::nullopt},  // refusal() says why
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(RegularFile::absence(c.path), c.absence);
+    }
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "PreferencesFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
 
 #include "platform/AppPaths.h"
 #include "platform/LogSink.h"
 #include "platform/TemporaryFolder.h"
+#include "preferences/PreferencesWindow.h"
 #include "support/EventLoop.h"
 #include "support/ScratchFiles.h"
 #include "tools/ApplicationContext.h"
@@ -92,4 +95,18 @@ bool PreferencesFixture::languagesListed() const {
 void PreferencesFixture::openWindow() {
     controller->openPreferencesPanel();
     EXPECT_TRUE(languagesListed());
+}
+
+QMessageBox* PreferencesFixture::shownSheet() {
+    QMessageBox* sheet = nullptr;
+    testsupport::spinUntil([&] {
+        sheet = controller->window()->findChild<QMessageBox*>();
+        return sheet && sheet->isVisible();
+    });
+    return sheet && sheet->isVisible() ? sheet : nullptr;
+}
+
+QByteArray PreferencesFixture::exclusionsFile() const {
+    QFile in(tessdata() + "/configs/exclusions");
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <ostream>
 
+class QMessageBox;
+
 #include "preferences/SCPreferencesController.h"
 #include "preferences/SCToolTips.h"
 #include "support/PlatformOverrides.h"
@@ -48,6 +50,11 @@ class PreferencesFixture : public ::testing::Test {
     bool languagesListed() const;
     // Opens the window as the menu does, and waits for its language list.
     void openWindow();
+
+    // The sheet on the window, once it shows; null when none comes.
+    QMessageBox* shownSheet();
+    // What the exclusions file holds; "<missing>" when it cannot be read.
+    QByteArray exclusionsFile() const;
 
     QVariantMap panel() const { return *preferences->preferencePanelDictionary(); }
     void setPanelEntry(const QString& key, const QVariant& value);

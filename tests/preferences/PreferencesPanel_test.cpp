@@ -35,19 +35,6 @@ class PreferencesPanel : public PreferencesFixture {
     QVariant stored() const {
         return preferences->preferenceDefaults()->value("preferencePanelDictionary");
     }
-    // The sheet on the window, once it shows; null when none comes.
-    QMessageBox* shownSheet() {
-        QMessageBox* sheet = nullptr;
-        testsupport::spinUntil([&] {
-            sheet = controller->window()->findChild<QMessageBox*>();
-            return sheet && sheet->isVisible();
-        });
-        return sheet && sheet->isVisible() ? sheet : nullptr;
-    }
-    QByteArray exclusionsFile() const {
-        QFile in(tessdata() + "/configs/exclusions");
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
-    }
 };
 
 TEST_F(PreferencesPanel, InitialValuesAndNamedAccess) {

@@ -81,18 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
                  panelDefaults()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PreferenceSaving, WritesThePanelFirstAndDropsUnknownKeys) {
+// What this version does not know is a newer one's: a save keeps it, as it
+// keeps the values it did not change; loading leaves it out.
+TEST(PreferenceSaving, WritesThePanelFirstAndKeepsUnknownKeys) {
     auto store = std::make_shared<RecordingStore>();
-    store->setValue(kPanel, QVariantMap{{"lodestraPath", QStringLiteral("/L")}, {"stale", 1}});
+    store->setValue(
+        kPanel,
+        QVariantMap{{"lodestraPath", QStringLiteral("/L")}, {"newer", 1}, {"importEncoding", 7}});
+    store->setValue(kGui, QVariantMap{{"newerToo", QStringLiteral("x")}});
     store->writes.clear();
     SCPreferences preferences(store);
     preferences.loadPreferencesFromDefaults();
+    EXPECT_FALSE(preferences.preferencePanelDictionary()->contains("newer"));
     preferences.savePreferencesToDefaults();
 
     EXPECT_EQ(store->writes, (QStringList{kPanel, kGui}));
-    const QVariantMap saved = store->value(kPanel).toMap();
-    EXPECT_FALSE(saved.contains("stale"));
-    EXPECT_EQ(saved, panelDefaultsWith("lodestraPath", QStringLiteral("/L")));
+    QVariantMap expected = panelDefaultsWith("lodestraPath", QStringLiteral("/L"));
+    expected.insert("newer", 1);
+    expected.insert("importEncoding", 7);
+    EXPECT_EQ(store->value(kPanel).toMap(), expected);
+    EXPECT_EQ(store->value(kGui).toMap(),
+              (QVariantMap{{"importEncoding", QStringLiteral("UTF8")}, {"newerToo", "x"}}));
 }
 
 TEST(PreferenceSaving, AbsentDictionariesRemoveTheStoredEntries) {
@@ -180,6 +189,32 @@ TEST(PreferenceSaving, AnotherQuillmarsSavedValuesStay) {
     EXPECT_EQ(stored().value("pellimorPath"), "/opt/P");
     EXPECT_EQ(stored().value("importEncoding"), "MacRoman");
     EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
+}
+
+// OCR exclusions kept for a later start: the next start's loading takes
+// them in, as the exclusions in use; once dropped they leave the store,
+// unless another Quillmar has kept a list of its own there since.
+TEST(PreferenceSaving, OcrExclusionsKeptForALaterStart) {
+    auto store = std::make_shared<InMemoryPreferenceStore>();
+    {
+        SCPreferences first(store);
+        first.loadPreferencesFromDefaults();
+        EXPECT_EQ(first.keepOcrExclusionsPending("|~"), std::nullopt);
+        EXPECT_EQ(first.unsavedOcrExclusions(), "|~");
+    }
+    SCPreferences next(store);
+    next.loadPreferencesFromDefaults();
+    EXPECT_EQ(next.pendingOcrExclusions(), "|~");
+    EXPECT_EQ(next.unsavedOcrExclusions(), "|~");
+
+    SCPreferences other(store);
+    other.loadPreferencesFromDefaults();
+    EXPECT_EQ(other.keepOcrExclusionsPending("0O"), std::nullopt);
+    next.dropPendingOcrExclusions();
+    EXPECT_EQ(next.pendingOcrExclusions(), std::nullopt);
+    EXPECT_EQ(store->value("pendingOcrExclusions"), "0O");
+    other.dropPendingOcrExclusions();
+    EXPECT_FALSE(store->value("pendingOcrExclusions").isValid());
 }
 
 TEST(PreferenceObject, StartsWithTheDocumentedValues) {

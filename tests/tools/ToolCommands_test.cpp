@@ -90,11 +90,11 @@ TEST(MkvmergeCommand, ArgumentsAndOutcomes) {
 }
 
 TEST(TesseractCommand, ArgumentsAndText) {
+    // The text comes on the engine's standard output, not in a file.
     EXPECT_EQ(tesseractArguments("/t/a b.png", "eng"),
-              QStringList({"/t/a b.png", "/t/a b.png", "-l", "eng", "exclusions"}));
+              QStringList({"/t/a b.png", "stdout", "-l", "eng", "exclusions"}));
     EXPECT_EQ(tesseractArguments("/p.png", " Deu+fra"),
-              QStringList({"/p.png", "/p.png", "-l", " Deu+fra", "exclusions"}));
-    EXPECT_EQ(tesseractTextFilePath("/t/croppedPng.A1.png"), "/t/croppedPng.A1.png.txt");
+              QStringList({"/p.png", "stdout", "-l", " Deu+fra", "exclusions"}));
 
     const QList<std::pair<QByteArray, QString>> texts = {
         {"Two\nrows\n\n", "Two\nrows"},

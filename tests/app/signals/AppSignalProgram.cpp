@@ -19,6 +19,8 @@
 //                   (the table shows a line)
 //   quit-at-<name>  File › Quit by its key, Ctrl+Q, once that stage is reached;
 //                   the file "quit" says that the key has been handled
+//   read-sheet      the first sheet's message and informative text, a line
+//                   each, go to the file "sheet"; then its first button
 // Once the panel, menu or question is up, the file "up" in the scratch
 // folder names it; once the click that brought it up has returned, the file
 // "returned" says whether the window it was made in was still there. The
@@ -36,6 +38,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -178,6 +181,34 @@ class User : public QObject {
     bool reported_ = false;
 };
 
+// Reads the first sheet that comes up, wherever it is, and answers it.
+class SheetReader : public QObject {
+  public:
+    explicit SheetReader(QString scratch) : scratch_(std::move(scratch)) {
+        connect(&poll_, &QTimer::timeout, this, [this] { step(); });
+        poll_.start(20);
+    }
+
+  private:
+    void step() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible()) continue;
+            poll_.stop();
+            QSaveFile file(scratch_ + QStringLiteral("/sheet"));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write((box->text() + u'\n' + box->informativeText()).toUtf8());
+                file.commit();
+            }
+            if (!box->buttons().isEmpty()) box->buttons().first()->click();
+            return;
+        }
+    }
+
+    const QString scratch_;
+    QTimer poll_;
+};
+
 // Watches the first document window's load: notes its stages, or quits
 // at one. A stage counts as reached once any later one is, so a stage that
 // passes between two looks still ends the run.
@@ -301,8 +332,11 @@ int main(int argc, char** argv) {
         options.importerFactory = importerHeldInARead(scratch);
     std::optional<User> user;
     std::optional<LoadWatcher> watcher;
+    std::optional<SheetReader> sheetReader;
     const QString action = QString::fromLocal8Bit(argv[2]);
-    if (action == QLatin1String("note-stages"))
+    if (action == QLatin1String("read-sheet"))
+        sheetReader.emplace(scratch);
+    else if (action == QLatin1String("note-stages"))
         watcher.emplace(scratch, QString());
     else if (action.startsWith(QLatin1String("quit-at-")))
         watcher.emplace(scratch, action.mid(8));
