@@ -2,7 +2,6 @@
 // are rows of the table, to be typed into, and both exports write them in
 // their places.
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -53,15 +52,7 @@ TEST_F(EmptyLines, AScriptsLinesWithoutTextAreRowsToTypeIntoAndAreExportedInPlac
     EXPECT_EQ(dialogCells(controller), QStringList({"Are you coming?", "", "", "Then hurry.", ""}));
 
     // Typed into the row's own cell editor, as the translator does.
-    QTableView* table = controller->currentViewController()->subtitleTable();
-    const QPoint centre =
-        table->visualRect(table->model()->index(1, SubtitleLinesTableModel::dialogColumn)).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-    auto* cell = table->viewport()->findChild<QPlainTextEdit*>();
-    ASSERT_NE(cell, nullptr);
-    QTest::keyClicks(cell, "I'm coming.");
-    QTest::keyClick(cell, Qt::Key_Tab);
+    typeIntoDialogCell(controller, 1, "I'm coming.");
     testsupport::drainMainQueue();
     const auto lines = controller->windowSubtitle()->subtitleLinesArray();
     EXPECT_EQ(lines[1]->unformattedTextASS(), "I'm coming.");

@@ -476,7 +476,7 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
         {"karaoke-templates.ass", 2, "ISOLatin1",
          "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
          "encoding \"ISOLatin1\"."},
-        // A note between scenes, a line of its own with no keyword.
+        // A note between scenes: a comment line, without a keyword.
         {"../scriptforms/notes-and-credits.ass", 3, "ISOLatin1",
          "The comment line after line 2 cannot be written in the encoding \"ISOLatin1\"."},
     };
