@@ -1,14 +1,18 @@
 // ASS and SSA sections, script information, style lines and event lines. What
-// is read is written again and read back: every written style and event must
-// give back each of its fields as written, and every other event (a comment,
-// a dialogue line without text) must come back in its place as it was
-// written, and never as a dialogue line. Every record is written in the
-// usual "Key: value" form, each section once, under "ScriptType: v4.00+";
-// the script written twice, one after the other, reads as every style once
-// and every event twice.
+// is read is written again and read back: every written style and event
+// (a dialogue line without text too) must give back each of its fields as
+// written, and every other event (a comment, a comment line) must come back
+// in its place as it was written, and never as a dialogue line. The script
+// information comes back in its order with its comment lines. Every record
+// is written in the usual "Key: value" form, each section once, under
+// "ScriptType: v4.00+"; the script written twice, one after the other, reads
+// as every style once and every event twice; written without its section
+// headers, or with its events header without brackets, it reads as the
+// same styles and events.
 #include "FuzzSupport.h"
 #include "common/TimeTexts.h"
 #include "document/ASSFormat.h"
+#include "document/HeaderlessScript.h"
 #include "document/SRTFormat.h"
 #include "formatting/SCStyle.h"
 #include "formatting/StyleLineReader.h"
@@ -93,13 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString& event = script->eventLines[i];
         const QString& format = script->eventFormats[i];
         auto fields = ASSFormat::eventFields(format, event);
-        // A dialogue line without text is kept as an event, as the document
-        // keeps it; one whose times do not read is left out, as there.
+        // A dialogue line, with or without text, is a line, as the document
+        // reads it; one whose times do not read is left out, as there.
         const auto time = [&fields](const char* name) {
             return doubleTimeFromStringTime(
                 ASSFormat::eventTimeText(fields->value(QLatin1String(name))));
         };
-        if (fields && fields->value(QStringLiteral("Text")).isEmpty()) fields.reset();
         if (fields && (!time("Start") || !time("End"))) continue;
         if (!fields) {
             if (auto other = ASSFormat::otherEvent(format, event)) {
@@ -123,10 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QString written = ASSFormat::documentText(document);
     // Whatever form the file had ("Key:value", "Dialogue:0,…", a comment
-    // before a Format line), the writer writes the usual one.
+    // before a Format line), the writer writes the usual one; comment lines
+    // of the script information are written as they were read.
+    const QStringList infoLines = SRTFormat::linesOfFileText(document.scriptInfo.writtenText());
     for (const QString& line : SRTFormat::linesOfFileText(written)) {
         if (ASSFormat::isSectionHeader(line) || line.startsWith(u"Style: ") ||
-            line.startsWith(u"Format: "))
+            line.startsWith(u"Format: ") ||
+            (ASSFormat::isCommentLine(line) && infoLines.contains(line)))
             continue;
         const qsizetype colon = line.indexOf(u':');
         if (colon <= 0 || line.mid(colon, 2) != u": ")
@@ -140,10 +146,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto reread = ASSFormat::read(SRTFormat::linesOfFileText(written), again);
     if (!reread) fuzzsupport::fail("a written script does not read");
     if (reread->keptSections != script->keptSections) fuzzsupport::fail("kept sections changed");
-    // The script type is ASS's, whatever the script said.
-    QMap<QString, QString> info = script->scriptInfo;
+    // The script type is ASS's, whatever the script said; the entries and
+    // comment lines come back in their order.
+    QMap<QString, QString> info = script->scriptInfo.dictionary();
     info.insert(QStringLiteral("ScriptType"), QStringLiteral("v4.00+"));
-    if (reread->scriptInfo != info) fuzzsupport::fail("script information changed");
+    if (reread->scriptInfo.dictionary() != info) fuzzsupport::fail("script information changed");
+    if (reread->scriptInfo.writtenText() != document.scriptInfo.writtenText())
+        fuzzsupport::fail("script information reads back in another order or form");
+    if (reread->scriptInfo.comments().size() != script->scriptInfo.comments().size())
+        fuzzsupport::fail("a comment line of the script information is lost");
     const QStringList writtenLines = SRTFormat::linesOfFileText(written);
     for (const char* known : {"[Script Info]", "[V4+ Styles]", "[Events]"})
         if (writtenLines.count(QLatin1String(known)) != 1)
@@ -189,9 +200,67 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString twiceHeader;
     const auto twice = ASSFormat::read(SRTFormat::linesOfFileText(written + written), twiceHeader);
     if (!twice) fuzzsupport::fail("a script written twice does not read");
-    if (twice->styleLines != reread->styleLines || twice->scriptInfo != reread->scriptInfo)
+    if (twice->styleLines != reread->styleLines ||
+        twice->scriptInfo.dictionary() != reread->scriptInfo.dictionary() ||
+        twice->scriptInfo.comments() !=
+            reread->scriptInfo.comments() + reread->scriptInfo.comments())
         fuzzsupport::fail("a script written twice reads other styles or information");
     if (twice->eventLines != reread->eventLines + reread->eventLines)
         fuzzsupport::fail("a script written twice reads other events");
+
+    // The same script without its section headers, as an old converter
+    // writes it, reads as the same styles and dialogue lines, where nothing
+    // else in it begins with "[", reads as a time line of SRT or names a
+    // kind of record, and no event kept as read is a Style line (without
+    // its section it would be one of the styles).
+    QStringList bare;
+    for (const QString& line : writtenLines)
+        if (!ASSFormat::isSectionHeader(line)) bare.append(line);
+    const QStringList records{"Style",   "Format", "Dialogue", "Comment",
+                              "Picture", "Sound",  "Movie",    "Command"};
+    const auto recordLike = [&records](const QString& key) {
+        return records.contains(ASSFormat::recordKeyword(key + u':'));
+    };
+    const auto otherShape = [&records](const QString& line) {
+        return line.trimmed().startsWith(u'[') ||
+               (!records.contains(ASSFormat::recordKeyword(line)) &&
+                !ASSFormat::isCommentLine(line) && SRTFormat::isTimeLine(line, true));
+    };
+    const QStringList keys = document.scriptInfo.dictionary().keys();
+    const auto styleKind = [](const AssOtherEvent& other) { return other.keyword == u"Style"; };
+    if (document.keptSections.isEmpty() && !document.events.empty() &&
+        std::none_of(document.otherEvents.cbegin(), document.otherEvents.cend(), styleKind) &&
+        std::none_of(bare.cbegin(), bare.cend(), otherShape) &&
+        std::none_of(keys.cbegin(), keys.cend(), recordLike)) {
+        QString bareHeader;
+        const auto headerless = ASSFormat::read(bare, bareHeader);
+        if (!headerless || !headerless->headersMissing)
+            fuzzsupport::fail("a script without its section headers does not read");
+        const auto dialogueLines = [](const QStringList& events) {
+            QStringList found;
+            for (const QString& line : events)
+                if (ASSFormat::recordKeyword(line) == u"Dialogue") found.append(line);
+            return found;
+        };
+        if (headerless->styleLines != reread->styleLines ||
+            dialogueLines(headerless->eventLines) != dialogueLines(reread->eventLines))
+            fuzzsupport::fail("a script without its section headers reads other records");
+    }
+
+    // Its events header written without brackets, as a hand edit leaves it,
+    // it reads as the same script, the header named as mended.
+    QStringList unbracketed = writtenLines;
+    unbracketed[unbracketed.indexOf(QStringLiteral("[Events]"))] = QStringLiteral("Events");
+    QStringList bareLines;
+    if (document.keptSections.isEmpty() &&
+        HeaderlessScript::withBareHeaders(unbracketed, bareLines) && bareLines.size() == 1) {
+        QString mendedHeader;
+        const auto mended = ASSFormat::read(unbracketed, mendedHeader);
+        if (!mended || mended->bareHeaders != QStringList{QStringLiteral("Events")})
+            fuzzsupport::fail("a script whose events header has no brackets does not read");
+        if (mended->styleLines != reread->styleLines || mended->eventLines != reread->eventLines ||
+            mended->scriptInfo != reread->scriptInfo)
+            fuzzsupport::fail("a script whose events header has no brackets reads otherwise");
+    }
     return 0;
 }

@@ -2,10 +2,14 @@
 // rule: a document saved in its own format reopens, in the encoding it was
 // saved in, to the very text that was saved, or the save fails; padded with
 // NUL bytes, as a preallocated file or a crash leaves it, it reopens alike.
-// In an SRT save, a line of the input put after a blank line below the first
-// cue's text (a lyric's "Love --> forever") opens as it does without the
-// blank line, unless it holds a time. The file type follows the content (so
-// the test fixtures are seeds as they are), the export encoding the size.
+// Saved in the other format it reopens with a row for every line, an empty
+// line in its place (and nobody named as the speaker of an SRT line); an ASS
+// document's SRT save reopens to the text saved, where no text line of it
+// has the shape of a time line. In an SRT save, a line of the input put
+// after a blank line below the first cue's text (a lyric's "Love -->
+// forever") opens as it does without the blank line, unless it holds a
+// time. The file type follows the content (so the test fixtures are seeds
+// as they are), the export encoding the size.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +57,43 @@ void checkSavedTwice(const QString& saved, const SCSubtitle& reopened) {
         twice->keptEvents().size() != 2 * reopened.keptEvents().size() ||
         twice->subtitleStylesArray().size() != reopened.subtitleStylesArray().size())
         fuzzsupport::fail("a saved script put after itself opens to other lines or styles");
+}
+
+// Where the lines without text in the form of `type` stand, as a string of
+// "0" and "1" (a text of blanks is none: SRT has no place for one).
+QString emptyLinesOf(const SCSubtitle& subtitle, subtitleTypes type) {
+    QString marks;
+    for (const auto& line : subtitle.subtitleLinesArray()) {
+        const QString text =
+            type == subtitleTypes::srt ? line->unformattedTextSRT() : line->unformattedTextASS();
+        marks += text.trimmed().isEmpty() ? u'0' : u'1';
+    }
+    return marks;
+}
+
+// A document saved in the other format reopens with a row for each of its
+// lines, the lines without text where they were.
+void checkOtherFormat(const SCSubtitle& saved, const SCSubtitle& reopened,
+                      subtitleTypes exportType) {
+    if (reopened.subtitleLinesArray().size() != saved.subtitleLinesArray().size()) {
+        // An ASS text may hold a line that SRT reads as a time line.
+        if (exportType == subtitleTypes::srt) return;
+        fuzzsupport::fail("a save in the other format reopens with other rows");
+    }
+    if (emptyLinesOf(reopened, exportType) != emptyLinesOf(saved, exportType))
+        fuzzsupport::fail("a line without text moves or vanishes in the other format");
+    if (exportType == subtitleTypes::ass)
+        for (const auto& line : reopened.subtitleLinesArray())
+            if (!line->Name().isEmpty()) fuzzsupport::fail("an SRT line is given a speaker");
+}
+
+// No text line of the document's SRT form is a time line, even where one
+// stands (after a blank line): its SRT save then reads back as written.
+bool srtTextsHoldNoTimeLine(const SCSubtitle& subtitle) {
+    for (const auto& line : subtitle.subtitleLinesArray())
+        for (const QString& piece : line->unformattedTextSRT().split(u'\n'))
+            if (SRTFormat::isTimeLine(piece, true)) return false;
+    return true;
 }
 
 // A copy of the file with NUL bytes up to the end of its last 4 KiB block;
@@ -114,8 +155,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = fuzzsupport::bytesOf(data, size);
-    const subtitleTypes type =
-        bytes.contains("Script Info]") ? subtitleTypes::ass : subtitleTypes::srt;
+    // A script without section headers is read as one too.
+    const subtitleTypes type = bytes.contains("Script Info]") || bytes.contains("Dialogue:")
+                                   ? subtitleTypes::ass
+                                   : subtitleTypes::srt;
     const QString encoding = QString::fromLatin1(kEncodings[size % std::size(kEncodings)]);
     const QString input = folder->filePath(QStringLiteral("input"));
     {
@@ -134,6 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!lines.isEmpty() && !SRTFormat::isTimeLine(typed, false))
             lines.first()->setUnformattedTextSRT(QStringLiteral("Departures:\n") + typed);
         if (lines.size() > 1) lines.last()->setUnformattedTextSRT(QString());
+    } else if (const auto& lines = first->subtitleLinesArray(); lines.size() > 1) {
+        // A line of a script whose text is taken away is a line all the same.
+        lines.last()->setUnformattedTextASS(QString());
     }
 
     for (subtitleTypes exportType : {subtitleTypes::srt, subtitleTypes::ass}) {
@@ -142,9 +188,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString path = folder->filePath(QStringLiteral("saved.") + exportType.rawValue());
         if (first->writeSubToURL(QUrl::fromLocalFile(path), encoding) != resultTypes::ok) continue;
         const auto second = loaded(path, exportType, encoding);
-        // The other format is written and read for crashes only: SRT has
-        // no place for what ASS alone holds.
-        if (exportType != type) continue;
+        // SRT has no place for what ASS alone holds: a save in the other
+        // format keeps the lines.
+        if (exportType != type) {
+            if (!second) {
+                if (!first->subtitleLinesArray().isEmpty())
+                    fuzzsupport::fail("a save in the other format does not reopen");
+                continue;
+            }
+            checkOtherFormat(*first, *second, exportType);
+            if (exportType == subtitleTypes::srt && srtTextsHoldNoTimeLine(*first)) {
+                second->setCurrentExportFileType(exportType);
+                if (second->documentText() != saved)
+                    fuzzsupport::fail("an ASS document's SRT save reopens to another text");
+            }
+            continue;
+        }
         if (!second) fuzzsupport::fail("a saved file does not reopen");
         if (exportType == subtitleTypes::srt)
             checkLineAfterABlankLine(

@@ -55,7 +55,9 @@ QString exportFailureText(const DocumentFailure& failure) {
     if (failure.kind == Kind::unencodable && !failure.encoding.isEmpty() && failure.keptEvent) {
         // An event the table does not show is named by the line it follows.
         const auto& event = *failure.keptEvent;
-        QString what = "The " + event.keyword + " event " +
+        // A comment line (";" first) has no keyword.
+        QString what = (event.keyword.isEmpty() ? QStringLiteral("The comment line ")
+                                                : "The " + event.keyword + " event ") +
                        (event.afterLine > 0 ? "after line " + QString::number(event.afterLine)
                                             : QStringLiteral("before line 1"));
         if (event.inPlace > 1)

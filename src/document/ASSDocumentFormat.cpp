@@ -20,6 +20,14 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     lines = QStringList();  // the script holds the strings it needs
     if (!styleHeader.isNull()) content.styleHeader = styleHeader;
     if (!script) return content;
+    if (script->headersMissing && !textOnly)
+        qpl(
+            QStringLiteral("ASS import: the script has no section headers; its lines were read "
+                           "under the usual ones"));
+    if (!textOnly)
+        for (const QString& bare : script->bareHeaders)
+            qpl(QStringLiteral("ASS import: the line \"%1\" was read as a section header")
+                    .arg(bare.trimmed()));
     content.readable = true;
     content.keepsEmpty = true;
     content.scriptInfo = script->scriptInfo;
@@ -109,7 +117,7 @@ bool ASSDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
     QStringList styleLines;
     for (const auto& style : subtitle.subtitleStylesArray())
         styleLines.append(style->assStyleString(styleCommas));
-    if (!sink(ASSFormat::headerText(subtitle.scriptInfoDictionary(), styleLines))) return false;
+    if (!sink(ASSFormat::headerText(subtitle.scriptInfo(), styleLines))) return false;
     const auto& lines = subtitle.subtitleLinesArray();
     // The events that are no lines go before the line they stood before in
     // the file (also one that is left out), the rest after the last line.

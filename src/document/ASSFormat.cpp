@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/TimeTexts.h"
+#include "document/HeaderlessScript.h"
 #include "document/TextLines.h"
 #include "formatting/SCStyle.h"
 #include "formatting/StyleLineReader.h"
@@ -35,25 +36,6 @@ QString withoutCommas(const QString& value, bool& replaced) {
     QString safe = value;
     safe.replace(u',', u';');
     return safe;
-}
-
-// A script-information value is the rest of its line; a line break in it
-// would start a line of its own.
-QString onOneLine(const QString& value) {
-    using textlines::isLineBreak;
-    if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return isLineBreak(c); }))
-        return value;
-    QString line;
-    line.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (!isLineBreak(value[i])) {
-            line.append(value[i]);
-            continue;
-        }
-        line.append(u' ');
-        if (value[i] == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n') ++i;  // one break
-    }
-    return line;
 }
 
 // The guard "{}" is written at an end only where the reader needs it there:
@@ -219,6 +201,11 @@ bool ASSFormat::isSectionHeader(const QString& line) {
     return trimmed.size() >= 2 && trimmed.startsWith(u'[') && trimmed.endsWith(u']');
 }
 
+QString ASSFormat::recordKeyword(QStringView line) {
+    qsizetype colon = 0;
+    return leadingKeyword(line, colon).toString();
+}
+
 bool ASSFormat::isCommentLine(QStringView line) {
     const qsizetype first = afterBlanks(line);
     return first < line.size() && (line[first] == u';' || line[first] == u'!');
@@ -286,22 +273,6 @@ std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& li
     return sections;
 }
 
-QMap<QString, QString> ASSFormat::scriptInfoOf(const QStringList& block) {
-    QMap<QString, QString> info;
-    for (const QString& line : block) {
-        const qsizetype first = afterBlanks(line);
-        if (first == line.size() || line[first] == u';') continue;
-        const qsizetype colon = line.indexOf(u':', first);
-        if (colon < 0) continue;
-        const QString key = line.mid(first, colon - first).trimmed();
-        if (key.isEmpty()) continue;
-        info.insert(key, line.mid(afterBlanks(line, colon + 1)));
-    }
-    if (!info.contains(QStringLiteral("ScriptType")))
-        info.insert(QStringLiteral("ScriptType"), QStringLiteral("v4.00+"));
-    return info;
-}
-
 std::optional<QHash<QString, QString>> ASSFormat::eventFields(const QString& formatLine,
                                                               const QString& dialogueLine) {
     const auto names = formatNames(formatLine);
@@ -318,12 +289,14 @@ std::optional<QHash<QString, QString>> ASSFormat::eventFields(const QString& for
 
 std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
                                                    const QString& eventLine) {
+    // A comment line (a note between scenes, a line taken out) stays where
+    // it stands, as it stands.
+    if (isCommentLine(eventLine)) return AssOtherEvent{{}, std::nullopt, eventLine};
     qsizetype colon = 0;
     const QStringView keyword = leadingKeyword(eventLine, colon);
-    if (keyword.isEmpty() || keyword == u"Format") return std::nullopt;
-    const bool dialogue = keyword == u"Dialogue";
+    // A dialogue line, with or without text, is a line of the document.
+    if (keyword.isEmpty() || keyword == u"Format" || keyword == u"Dialogue") return std::nullopt;
     const auto format = formatNames(formatLine);
-    if (dialogue && !format) return std::nullopt;
     AssOtherEvent other;
     other.keyword = keyword.toString();
     other.line = eventLine;
@@ -335,19 +308,14 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
     QString converted = body.toString();
     converted.replace(QLatin1String("\\N"), QLatin1String("\n"));
     const QHash<QString, QString> fields = pairedFields(names, converted);
-    // A dialogue line with text is a line of the document, not an event.
-    if (dialogue && !withoutBlankGuards(fields.value(QStringLiteral("Text"))).isEmpty())
-        return std::nullopt;
     const auto field = [&fields](const char* name, const QString& fallback) {
         return fields.value(QLatin1String(name), fallback);
     };
     const QString zero = assTimeStringFromDoubleTime(0);
     const auto start = doubleTimeFromStringTime(eventTimeText(field("Start", zero)));
     const auto end = doubleTimeFromStringTime(eventTimeText(field("End", zero)));
-    // A comment whose times do not read is kept as read; a dialogue line
-    // without text or times is not, as read under the Format line a save
-    // writes its fields would mean something else.
-    if (!start || !end) return dialogue ? std::nullopt : std::optional(other);
+    // A comment whose times do not read is kept as read.
+    if (!start || !end) return other;
     // A script without a Name field names no speaker.
     AssEvent event{eventInteger(field("Layer", {})),
                    *start,
@@ -414,10 +382,23 @@ qint64 ASSFormat::eventInteger(const QString& value) {
 }
 
 std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styleHeader) {
-    const auto sections = findSections(lines, styleHeader);
-    if (!sections) return std::nullopt;
+    // A file that reads as it stands is read so; only one that does not is
+    // tried without headers, then with its bracketless headers mended.
     AssScript script;
-    script.scriptInfo = scriptInfoOf(sections->scriptInfo);
+    auto sections = findSections(lines, styleHeader);
+    if (!sections) {
+        sections = HeaderlessScript::sectionsOf(lines);
+        script.headersMissing = sections.has_value();
+        if (sections && sections->styles) styleHeader = sections->styles->front().front();
+    }
+    if (!sections) {
+        QStringList bare;
+        if (const auto mended = HeaderlessScript::withBareHeaders(lines, bare))
+            sections = findSections(*mended, styleHeader);
+        if (!sections) return std::nullopt;
+        script.bareHeaders = bare;
+    }
+    script.scriptInfo = ScriptInfo::read(sections->scriptInfo);
     if (sections->styles) {
         script.hasStyles = true;
         script.styleHeader = sections->styles->front().value(0);
@@ -427,8 +408,9 @@ std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styl
     for (const QStringList& block : sections->events) {
         const auto format = std::find_if(block.cbegin() + 1, block.cend(), isFormatLine);
         const QString formatLine = format != block.cend() ? *format : eventFormatLine();
+        // Comment lines stay among the events, where they stand.
         for (auto line = block.cbegin() + 1; line != block.cend(); ++line) {
-            if (line == format || isCommentLine(*line)) continue;
+            if (line == format) continue;
             script.eventLines.append(*line);
             script.eventFormats.append(formatLine);
         }
@@ -539,15 +521,9 @@ bool ASSFormat::appendEvent(QString& text, QStringView prefix, const AssEvent& e
     return commasReplaced;
 }
 
-QString ASSFormat::headerText(const QMap<QString, QString>& scriptInfo,
-                              const QStringList& styleLines) {
+QString ASSFormat::headerText(const ScriptInfo& scriptInfo, const QStringList& styleLines) {
     QString text = QStringLiteral("[Script Info]\n");
-    // The sections below are ASS's, whatever script type the file was read
-    // from (an SSA script says "v4.00"): players read the type they are told.
-    QMap<QString, QString> info = scriptInfo;
-    info.insert(QStringLiteral("ScriptType"), QStringLiteral("v4.00+"));
-    for (auto it = info.cbegin(); it != info.cend(); ++it)
-        text += onOneLine(it.key()) + QLatin1String(": ") + onOneLine(it.value()) + u'\n';
+    text += scriptInfo.writtenText();
 
     text += QStringLiteral("\n[V4+ Styles]\n");
     text += SCStyle::assStyleFormatString() + u'\n';

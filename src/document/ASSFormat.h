@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,8 +28,14 @@ class ASSFormat {
     // A line "[...]" (blanks around it allowed): it starts a section.
     static bool isSectionHeader(const QString& line);
 
+    // The keyword a record line begins with, after blanks: the ASCII letters
+    // before its first colon ("Dialogue", "Style", "Title"); empty for a
+    // line that begins otherwise.
+    static QString recordKeyword(QStringView line);
+
     // A line of the styles or events section whose first character after
-    // blanks is ";" or "!": a comment, skipped wherever it stands.
+    // blanks is ";" or "!": a comment, no record. The styles skip it; the
+    // events keep it in its place (`otherEvent`).
     static bool isCommentLine(QStringView line);
 
     // Finds the "Script Info]", "Styles]" and "Events]" headers in any case,
@@ -41,14 +46,6 @@ class ASSFormat {
     // styles header met, whole, even when the check then fails. No value
     // without an events section, or with a first one out of order.
     static std::optional<Sections> findSections(const QStringList& lines, QString& styleHeader);
-
-    // The script-information entries of a block: a line is split at its
-    // first colon, the key trimmed, the blanks after the colon not part of
-    // the value (so "Title: Movie: The Sequel" and "PlayResX:704" are both
-    // read); lines whose first character after blanks is ";", and lines
-    // without a colon or a key, are skipped. "ScriptType" defaults to
-    // "v4.00+".
-    static QMap<QString, QString> scriptInfoOf(const QStringList& block);
 
     // The fields of one event line paired by position with the names of the
     // events Format line ("\N" read as a line feed; the last name keeps the
@@ -64,18 +61,18 @@ class ASSFormat {
     static std::optional<QHash<QString, QString>> eventFields(const QString& formatLine,
                                                               const QString& dialogueLine);
 
-    // An event line that is no line of the document: one that begins (after
-    // blanks) with a keyword of letters and a colon other than "Format":
-    // "Comment:", SSA's "Picture:", "Sound:", "Movie:" and "Command:", and a
-    // "Dialogue:" whose text is empty (a line timed and not yet translated).
-    // Its fields are paired with the Format line's names as `eventFields`
-    // pairs a dialogue line's and take a new line's value where it has none
-    // (an empty Name where the Format line names no speaker);
+    // An event line that is no line of the document: a comment line
+    // (`isCommentLine`), kept only as its line, and one that begins (after
+    // blanks) with a keyword of letters and a colon other than "Format" and
+    // "Dialogue": "Comment:", SSA's "Picture:", "Sound:", "Movie:" and
+    // "Command:". Its fields are paired with the Format line's names as
+    // `eventFields` pairs a dialogue line's and take a new line's value where
+    // it has none (an empty Name where the Format line names no speaker);
     // its Text is the value as it stands on the line, not trimmed and with
     // "\N" as it is. Without a Format line, or with a time that does not
     // read, it keeps only its line. No value for any other line: a dialogue
-    // line with text, or one whose times do not read. The caller sets its
-    // place.
+    // line, with or without text, is a line of the document. The caller
+    // sets its place.
     static std::optional<AssOtherEvent> otherEvent(const QString& formatLine,
                                                    const QString& eventLine);
 
@@ -89,10 +86,14 @@ class ASSFormat {
     // The script of a file's lines: the sections found by `findSections`,
     // each block's Format line (its first line that begins with "Format:",
     // or the usual one of its kind where it has none), its Style lines and
-    // its other lines, comment lines left out, each line with its block's
-    // Format line. The n-th style of a name in a later styles block takes
-    // the place of the n-th one of that name before it. No value when the section
-    // check fails; `styleHeader` as there.
+    // its other lines (comment lines left out of the styles, kept among the
+    // events), each line with its block's Format line. The n-th style of a
+    // name in a later styles block takes the place of the n-th one of that
+    // name before it. A file whose sections are not found so is read as
+    // `HeaderlessScript` finds them: without any header (`headersMissing`),
+    // else with its headers that lack a bracket mended (`bareHeaders`). No
+    // value when none finds them; `styleHeader` as there, or the styles
+    // header put in for a header-less script.
     static std::optional<AssScript> read(const QStringList& lines, QString& styleHeader);
 
     // The ten event fields in the order every written event line has.
@@ -104,12 +105,10 @@ class ASSFormat {
 
     // The pieces of a document's text, for writers that do not gather the
     // events first: the script information, styles and events header up to
-    // the events Format line (a line break in a script-information entry
-    // becomes a blank; "ScriptType" is always "v4.00+", as the sections
-    // are ASS's); one event line with its line feed; the kept
-    // sections, each after a blank line.
-    static QString headerText(const QMap<QString, QString>& scriptInfo,
-                              const QStringList& styleLines);
+    // the events Format line (the script information as
+    // `ScriptInfo::writtenText` gives it); one event line with its line
+    // feed; the kept sections, each after a blank line.
+    static QString headerText(const ScriptInfo& scriptInfo, const QStringList& styleLines);
     // A comma in Style, Name or Effect is written as ";" (only the last field,
     // Text, may hold one); true when one was.
     static bool appendDialogue(QString& text, const AssEvent& event);

@@ -28,7 +28,7 @@ struct DocumentContent {
     // A readable file without a line is still a document (an ASS script
     // whose events section is empty); otherwise it is no subtitle.
     bool keepsEmpty = false;
-    std::optional<QMap<QString, QString>> scriptInfo;
+    std::optional<ScriptInfo> scriptInfo;
     std::optional<QString> styleHeader;
     std::optional<SCStyleList> styles;  // none: the document's one default style
     SCSubtitleLineList lines;

@@ -15,10 +15,14 @@
 QUILLMAR_GUARDED(QUrl, fileURL, setFileURL, fileURL_)
 QUILLMAR_GUARDED(QString, importEncoding, setImportEncoding, importEncoding_)
 QUILLMAR_GUARDED(QString, styleHeader, setStyleHeader, styleHeader_)
-using ScriptInfo = QMap<QString, QString>;
 QUILLMAR_GUARDED(ScriptInfo, scriptInfo, setScriptInfo, scriptInfo_)
 QUILLMAR_GUARDED(QStringList, keptSections, setKeptSections, keptSections_)
 QUILLMAR_GUARDED(DocumentFailure, lastFailure, setLastFailure, lastFailure_)
 QUILLMAR_GUARDED(QString, unreadLinesNote, setUnreadLinesNote, unreadLinesNote_)
 
 #undef QUILLMAR_GUARDED
+
+void DocumentLoadState::assignScriptInfo(const QMap<QString, QString>& entries) {
+    std::lock_guard lock(mutex_);
+    scriptInfo_.assign(entries);
+}

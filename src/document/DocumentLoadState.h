@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "document/DocumentFailure.h"
+#include "document/ScriptInfo.h"
 
 // The part of a document that a load or re-read writes on its own thread
 // while the main thread (the views) reads it: one mutex guards the texts,
@@ -21,8 +22,10 @@ class DocumentLoadState {
     void setImportEncoding(const QString& name);
     QString styleHeader() const;
     void setStyleHeader(const QString& header);
-    QMap<QString, QString> scriptInfo() const;
-    void setScriptInfo(const QMap<QString, QString>& info);
+    ScriptInfo scriptInfo() const;
+    void setScriptInfo(const ScriptInfo& info);
+    // The entries become those of `entries`, the comments and order kept.
+    void assignScriptInfo(const QMap<QString, QString>& entries);
     QStringList keptSections() const;
     void setKeptSections(const QStringList& sections);
     DocumentFailure lastFailure() const;
@@ -46,7 +49,7 @@ class DocumentLoadState {
     QUrl fileURL_;
     QString importEncoding_ = QStringLiteral("UTF8");
     QString styleHeader_ = QStringLiteral("[V4+ Styles]");
-    QMap<QString, QString> scriptInfo_;
+    ScriptInfo scriptInfo_;
     QStringList keptSections_;
     DocumentFailure lastFailure_;
     QString unreadLinesNote_;

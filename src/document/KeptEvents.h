@@ -10,9 +10,9 @@
 
 // The events of an ASS or SSA script that the document keeps without making
 // them lines: comments (an original above its translation, a karaoke
-// template), SSA pictures and sounds, and dialogue lines without text (timed
-// and not yet translated). They are in no table, count, conflict search or
-// SRT export; an ASS save writes each where it stood among the lines. Shifts
+// template), comment lines (";" first: notes between scenes), SSA pictures
+// and sounds. They are in no table, count, conflict search or SRT export; an
+// ASS save writes each where it stood among the lines. Shifts
 // and stretches move their times with the lines', the resets put them back,
 // and a re-read of the same file gives them their texts anew.
 class KeptEvents {

@@ -114,10 +114,15 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     platform::OperationQueue& openSubtitleQueue() { return *openSubtitleQueue_; }
     QString styleHeader() const { return loadState_.styleHeader(); }
     void setStyleHeader(const QString& header) { loadState_.setStyleHeader(header); }
-    QMap<QString, QString> scriptInfoDictionary() const { return loadState_.scriptInfo(); }
-    void setScriptInfoDictionary(const QMap<QString, QString>& info) {
-        loadState_.setScriptInfo(info);
+    QMap<QString, QString> scriptInfoDictionary() const {
+        return loadState_.scriptInfo().dictionary();
     }
+    // The keys kept stay in their places, new keys follow; comments stay.
+    void setScriptInfoDictionary(const QMap<QString, QString>& info) {
+        loadState_.assignScriptInfo(info);
+    }
+    // The script information in file order, comment lines included.
+    ScriptInfo scriptInfo() const { return loadState_.scriptInfo(); }
     const SCSubtitleLineList& outOfOrderImageSubLines() const { return outOfOrderImageSubLines_; }
     void setOutOfOrderImageSubLines(const SCSubtitleLineList& lines) {
         outOfOrderImageSubLines_ = lines;
@@ -128,8 +133,8 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // them back after the events.
     QStringList keptSections() const { return loadState_.keptSections(); }
 
-    // The events of an ASS file kept without being lines (comments, karaoke
-    // templates, SSA pictures and sounds, dialogue lines without text): a
+    // The events of an ASS file kept without being lines (comments, comment
+    // lines, karaoke templates, SSA pictures and sounds): a
     // load publishes them with its lines, shifts and stretches move them
     // with the lines, and a re-read gives them their texts anew. Main thread.
     const KeptEvents& keptEvents() const { return keptEvents_; }

@@ -376,10 +376,10 @@ resultTypes SCSubtitleLine::intitializeTextOnlyWithFormatString(const QString& f
 }
 
 bool SCSubtitleLine::isKeptAfterRead(resultTypes parseResult) const {
-    // An SRT cue is kept without text too: a timed cue yet to be written
-    // loads, exports and reads back in its place.
-    return parseResult == resultTypes::ok &&
-           (inputSubType_ == subtitleTypes::srt || !masterText_.originalText().isEmpty());
+    // A line without text is kept in both formats: a timed line yet to be
+    // written (an untranslated line of a script) is shown to be filled in,
+    // and both exports write it in its place.
+    return parseResult == resultTypes::ok;
 }
 
 // --- Resets and copy ---------------------------------------------------------

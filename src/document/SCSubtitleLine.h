@@ -181,8 +181,8 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     // Always `ok`.
     resultTypes initializeFromImageSubImportedDictiary(const QVariantMap& dictionary);
 
-    // One rule for the load and the re-read: a parsed line is kept when its
-    // parse succeeded and it is an SRT cue or has a dialog text; everything
+    // One rule for the load and the re-read, in both formats: a parsed line
+    // is kept when its parse succeeded, with or without text; everything
     // else is dropped.
     bool isKeptAfterRead(resultTypes parseResult) const;
 
@@ -248,7 +248,9 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     QVariantMap assDialogDictionary_;
     qint64 Layer_ = 0;
     QString Style_ = QStringLiteral("Default");
-    QString Name_ = QStringLiteral("Default");
+    // No speaker until one is read or given: an SRT cue or a picture line
+    // written as ASS would otherwise name the actor "Default".
+    QString Name_;
     qint64 MarginL_ = 0;
     qint64 MarginR_ = 0;
     qint64 MarginV_ = 0;

@@ -9,7 +9,7 @@
 
 DocumentContent SRTDocumentFormat::read(QString text, bool textOnly) const {
     DocumentContent content;
-    content.scriptInfo = SCSubtitle::srtScriptInfoDefaults();
+    content.scriptInfo = ScriptInfo(SCSubtitle::srtScriptInfoDefaults());
     // Only the places of the cues are found here; each cue's lines are
     // copied out of the text by the thread that parses it.
     const auto cues = SRTFormat::findCueSpans(text);

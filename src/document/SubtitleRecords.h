@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "document/ScriptInfo.h"
+
 // The two text formats as plain values: what their readers give and their
 // writers take. Nothing here knows the document or its lines.
 
@@ -31,11 +33,11 @@ struct AssEvent {
 };
 
 // An event of the events section other than a dialogue line: a comment (an
-// original above its translation, a note, a karaoke template) or an SSA
-// picture, sound, movie or command. Nothing shows or edits it; an ASS save
-// writes it back where it stood among the dialogue lines.
+// original above its translation, a note, a karaoke template), a comment
+// line (";" first) or an SSA picture, sound, movie or command. Nothing shows or edits it; an ASS
+// save writes it back where it stood among the dialogue lines.
 struct AssOtherEvent {
-    QString keyword;  // "Comment", "Picture", ...
+    QString keyword;  // "Comment", "Picture", ...; empty for a comment line
     // Its fields read as a dialogue line's are, except Text, which is taken
     // as it stands on the line; none when its fields or times cannot be read,
     // and it is written back as `line`.
@@ -54,7 +56,12 @@ struct AssOtherEvent {
 // put one after the other) is read as one: each Style and event line comes
 // with the header and the Format line of the block it stands in.
 struct AssScript {
-    QMap<QString, QString> scriptInfo;
+    ScriptInfo scriptInfo;
+    // The file had no section headers: its records were read under the
+    // usual ones.
+    bool headersMissing = false;
+    // Lines read as section headers though a bracket was missing ("Events").
+    QStringList bareHeaders;
     // A script without a styles section has no styles of its own.
     bool hasStyles = false;
     QString styleHeader;  // the first styles header
@@ -70,7 +77,7 @@ struct AssScript {
 // other event is written before the event at its `linesBefore`, or after
 // the last one.
 struct AssDocument {
-    QMap<QString, QString> scriptInfo;
+    ScriptInfo scriptInfo;
     QStringList styleLines;
     std::vector<AssEvent> events;
     QStringList keptSections;

@@ -11,6 +11,7 @@
 #include "editor/EditingDelegates.h"
 #include "editor/SCMainViewController.h"
 #include "editor/SubtitleLinesTableModel.h"
+#include "formatting/DialogDisplayStyle.h"
 #include "platform/AttributedText.h"
 #include "platform/TextMeasurer.h"
 
@@ -149,6 +150,11 @@ void LinesTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 double LinesTableDelegate::dialogCellHeight(const platform::AttributedText& display,
                                             double cellWidth, const QWidget* widget) {
+    // A line without text (not yet translated) gets the row of one line of
+    // text, not a sliver: the user is to type into it.
+    if (display.string().isEmpty())
+        return dialogCellHeight(*DialogDisplayStyle::baseText(QStringLiteral(" ")), cellWidth,
+                                widget);
     const double scale = pointScale(widget);
     const double width = cellWidth - 2 * platform::TextMeasurer::kCellInset;
     return laidOut(display, width, scale)->size().height() * scale + kTopInset + kBottomInset;

@@ -189,8 +189,39 @@ void writeBlock(QStringView inside, SrtTags& tags, QString& out) {
         out += u'}';
 }
 
+// The character an ASS text code outside the override blocks stands for in
+// SRT, which has no codes: "\N" and the soft break "\n" are line breaks (as
+// players and other converters read them), "\h" a no-break space; no value
+// for any other backslash.
+std::optional<QChar> srtCharacterOf(QChar code) {
+    if (code == u'N' || code == u'n') return QChar(u'\n');
+    if (code == u'h') return QChar(0x00A0);
+    return std::nullopt;
+}
+
+bool hasTextCodes(QStringView text) {
+    for (qsizetype at = text.indexOf(u'\\'); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(u'\\', at + 1))
+        if (srtCharacterOf(text[at + 1])) return true;
+    return false;
+}
+
+void appendWithTextCodes(QString& out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto character =
+            text[i] == u'\\' && i + 1 < text.size() ? srtCharacterOf(text[i + 1]) : std::nullopt;
+        if (character) {
+            out += *character;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+}
+
 // The SRT form of an ASS text: its bold, italic and underline switches become
-// SRT tags, and its other text stays as it is. A block runs from a "{" to the
+// SRT tags, its text codes the characters they stand for, and its other text
+// stays as it is. A block runs from a "{" to the
 // first "}" after it, as renderers read it, so text between blocks holds no
 // "{" that a dropped block could join to a new code; a "{" with no "}" after
 // it is text, and so is all after it. Whatever is on at the end is closed.
@@ -206,7 +237,7 @@ QString srtTagsForASSSwitches(const QString& text) {
         const qsizetype textEnd = close < 0 ? all.size() : start;
         if (textEnd > i) {
             tags.follow();
-            out += all.mid(i, textEnd - i);
+            appendWithTextCodes(out, all.mid(i, textEnd - i));
         }
         if (close < 0) break;
         writeBlock(all.mid(start + 1, close - start - 1), tags, out);
@@ -231,7 +262,8 @@ SSSubtitleDialog::SSSubtitleDialog(const QString& fromString, subtitleTypes forS
     buildBaseDisplay(fromString);
     const bool isSRT = forSubtitleType == subtitleTypes::srt;
     const bool isASS = forSubtitleType == subtitleTypes::ass;
-    if ((isSRT && hasSRTMarkup(fromString)) || (isASS && hasASSMarkup(fromString))) {
+    if ((isSRT && hasSRTMarkup(fromString)) ||
+        (isASS && (hasASSMarkup(fromString) || hasTextCodes(fromString)))) {
         assignConverted(fromString, forSubtitleType);
         runStylingPass(forSubtitleType);
         if (isASS) colourOverrideBlocks();
@@ -326,8 +358,9 @@ void SSSubtitleDialog::colourOverrideBlocks() {
 
 QString SSSubtitleDialog::convertTextFormattingFrom(subtitleTypes from, subtitleTypes to,
                                                     const QString& forString) {
-    const bool marked = (from == subtitleTypes::srt && hasSRTMarkup(forString)) ||
-                        (from == subtitleTypes::ass && hasASSMarkup(forString));
+    const bool marked =
+        (from == subtitleTypes::srt && hasSRTMarkup(forString)) ||
+        (from == subtitleTypes::ass && (hasASSMarkup(forString) || hasTextCodes(forString)));
     if (!marked) return forString;
     if (from == subtitleTypes::ass && to == subtitleTypes::srt)
         return srtTagsForASSSwitches(forString);
@@ -342,7 +375,8 @@ QString SSSubtitleDialog::convertTextFormattingFrom(subtitleTypes from, subtitle
 void SSSubtitleDialog::updateForNewPlainText(subtitleTypes forSubtitleType) {
     const QString text = forSubtitleType == subtitleTypes::srt ? plainTextSRT_ : plainTextASS_;
     buildBaseDisplay(text);
-    if (hasSRTMarkup(text) || hasASSMarkup(text)) {
+    if (hasSRTMarkup(text) || hasASSMarkup(text) ||
+        (forSubtitleType != subtitleTypes::srt && hasTextCodes(text))) {
         assignConverted(text, forSubtitleType);
         runStylingPass(forSubtitleType);
         if (hasASSMarkup(text)) colourOverrideBlocks();

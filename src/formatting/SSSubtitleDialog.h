@@ -55,7 +55,9 @@ class SSSubtitleDialog {
     // by the other's; unchanged when it holds no markup of `from`. From ASS
     // to SRT every \b, \i and \u switch (0 or 1) counts, also one among other
     // codes of a block, resets and weights end and begin the tags as they end
-    // and begin the style, and the SRT tags written pair up.
+    // and begin the style, and the SRT tags written pair up; outside the
+    // blocks "\N" and the soft break "\n" become line breaks and "\h" a
+    // no-break space, as SRT has no codes for them.
     static QString convertTextFormattingFrom(subtitleTypes from, subtitleTypes to,
                                              const QString& forString);
     // Back to the text as loaded, both syntaxes and display rebuilt.

@@ -468,20 +468,23 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
         QString informative;
     };
     const std::vector<Row> rows{
-        {"translation-originals.ass", 3, "ASCII",
+        {"translation-originals.ass", 4, "ASCII",
          "The Comment event before line 1 cannot be written in the encoding \"ASCII\". Choose "
          "another export encoding in the preferences."},
-        {"translation-originals.ass", 3, "ISOLatin1",
+        {"translation-originals.ass", 4, "ISOLatin1",
          "The Comment event after line 1 cannot be written in the encoding \"ISOLatin1\"."},
         {"karaoke-templates.ass", 2, "ISOLatin1",
          "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
          "encoding \"ISOLatin1\"."},
+        // A note between scenes: a comment line, without a keyword.
+        {"../scriptforms/notes-and-credits.ass", 3, "ISOLatin1",
+         "The comment line after line 2 cannot be written in the encoding \"ISOLatin1\"."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE((row.file + " " + row.encoding).toStdString());
         QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/") + row.file);
         ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        auto* controller = open(writeFile(row.file, fixture.readAll()));
+        auto* controller = open(writeFile(QFileInfo(row.file).fileName(), fixture.readAll()));
         ASSERT_TRUE(waitForLines(controller, row.lines));
         setPanel("exportEncoding", row.encoding);
         const QString target = path("failed.ass");

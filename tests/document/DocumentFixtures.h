@@ -62,9 +62,9 @@ inline std::shared_ptr<SCSubtitle> loaded(const QString& name, subtitleTypes typ
 
 // An ASS script of `count` dialogue lines "Zoë <i>" with a comment before
 // the first, one before and after every `edge`-th line, one after every
-// 97th, and one after the last; every 250th dialogue line has no text, so
-// the load keeps it as an event, not a line. The events section of its
-// whole export goes to `written`.
+// 97th, and one after the last; every 250th dialogue line has no text (a
+// line all the same). The events section of its whole export goes to
+// `written`.
 inline QString scriptWithComments(std::size_t count, std::size_t edge, QString* written = nullptr) {
     const QString format =
         "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";

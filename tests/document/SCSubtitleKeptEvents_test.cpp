@@ -49,7 +49,7 @@ const QString kKaraokeEvents =
         "Comment: 0,0:00:00.00,0:00:00.00,English,,0,0,0,template line notext,{\\fad(200,200)}\n");
 
 // The original line above each translation; an untimed sign kept as it was
-// read, and a line not yet translated (empty text), kept as an event.
+// read, and a line not yet translated (empty text), a line of its own.
 QString translationEvents(const QStringList& times) {
     return kFormat +
            QString::fromUtf8(
@@ -86,18 +86,21 @@ class SCSubtitleKeptEvents : public ::testing::Test {
 // Each event in its place, with its own keyword and its fields under the
 // export's Format line (an SSA file's Marked and padded margins as a
 // dialogue line's); the lines table and the conflict search see only the
-// dialogue lines. The export reopens to the same text.
+// dialogue lines (the untranslated one overlaps the line after it). The
+// export reopens to the same text.
 TEST_F(SCSubtitleKeptEvents, AnASSExportWritesEveryOtherEventInItsPlace) {
     struct Case {
         const char* file;
         QStringList lines;
         QString events;
+        qint64 conflicts = 0;
     } cases[] = {
         {"karaoke-templates.ass", {"The song of the stars", "Night is falling"}, kKaraokeEvents},
         {"translation-originals.ass",
-         {"You're home very late, Paul.", "{\\i1}The sea was rough...{\\i0}\nWe had to wait.",
+         {"You're home very late, Paul.", "{\\i1}The sea was rough...{\\i0}\nWe had to wait.", "",
           "And the boat?"},
-         translationEvents(kTranslationTimes)},
+         translationEvents(kTranslationTimes),
+         1},
         {"script-with-comment.ssa",
          {"Cast off, all of you!", "Mind the rope."},
          kFormat +
@@ -114,9 +117,11 @@ TEST_F(SCSubtitleKeptEvents, AnASSExportWritesEveryOtherEventInItsPlace) {
         EXPECT_EQ(subtitle->subtitleLinesCount(), c.lines.size());
         // The originals share their translations' times: as lines they
         // would enclose them.
-        EXPECT_EQ(subtitle->timeConflictsCount(), 0);
-        for (const auto& line : subtitle->subtitleLinesArray())
-            EXPECT_TRUE(line->timeConflict().isEmpty());
+        EXPECT_EQ(subtitle->timeConflictsCount(), c.conflicts);
+        if (c.conflicts == 0) {
+            for (const auto& line : subtitle->subtitleLinesArray())
+                EXPECT_TRUE(line->timeConflict().isEmpty());
+        }
 
         const QString written = exported(*subtitle);
         EXPECT_EQ(eventsOf(written), c.events);

@@ -49,7 +49,9 @@ TEST(SCSubtitleLine, NewLineHasItsDefaults) {
     EXPECT_EQ(line->unformattedTextASS(), "");
     EXPECT_EQ(line->spellCheckResultLabel(), "");
     EXPECT_EQ(line->Style(), "Default");
-    EXPECT_EQ(line->Name(), "Default");
+    // A new line names no speaker: an SRT line written as ASS has an empty
+    // Name field.
+    EXPECT_EQ(line->Name(), "");
     EXPECT_TRUE(line->originalsDictionary().isEmpty());
     EXPECT_EQ(line->userTextSRT(), line->userTextASS());
 }
@@ -201,10 +203,10 @@ TEST(SCSubtitleLine, ReadsASSEvents) {
          3.0, 0, 0, "Other", ""},
         // An event's keyword is what stands before its first colon.
         {"text before prefix", kFormat, "junk Dialogue: 3.9,0:00:01.00,0:00:02.00,S,N,0,0,x7,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"a keyword ending in Dialogue", kFormat,
          "FormaDialogue: 0,0:00:01.00,0:00:02.00,S,N,0,0,0,,T", resultTypes::error, "", 0.0, 0, 0,
-         "Default", "Default"},
+         "Default", ""},
         {"other case names", "Format: start, End, Text", "Dialogue: 0:00:05.00,0:00:06.00,T",
          resultTypes::ok, "T", 0.0, 0, 0, "Default", ""},
         {"no Name field", "Format: Layer, Start, End, Style, Text",
@@ -216,17 +218,17 @@ TEST(SCSubtitleLine, ReadsASSEvents) {
          "T", 23.0, 0, 0, "Default", ""},
         {"a time of letters between colons", kFormat,
          "Dialogue: 0,0:00:ab:cd,0:00:08:90,Default,,0,0,0,,T", resultTypes::error, "", 0.0, 0, 0,
-         "Default", "Default"},
+         "Default", ""},
         {"a colon too many", kFormat, "Dialogue: 0,0:0:00:04:56,0:00:08:90,Default,,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         // Neighbours of those forms stay unread: their digits joined would
         // make a time of another size (1:50 min, 4:56 min).
         {"frames after a semicolon", kFormat, "Dialogue: 0,0:00:01;50,0:00:08.90,Default,,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"hundredths of one digit", kFormat, "Dialogue: 0,0:00:04:5,0:00:08.90,Default,,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"seconds of one digit", kFormat, "Dialogue: 0,0:00:4,0:00:08.90,Default,,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"blank guards", kFormat, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{} a {}",
          resultTypes::ok, " a ", 1.0, 0, 0, "Default", ""},
         {"a literal {} after its guard", kFormat,
@@ -247,17 +249,17 @@ TEST(SCSubtitleLine, ReadsASSEvents) {
          "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,Captain,0000,0000,0000,,Aye",
          resultTypes::ok, "Aye", 1.0, 0, 0, "Default", "Captain"},
         {"a line commented out", kFormat, "; Dialogue: 0,0:00:01.00,0:00:02.00,S,N,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"a line struck out", kFormat, "!Dialogue: 0,0:00:01.00,0:00:02.00,S,N,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"comment", kFormat, "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,C",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"comment without a blank", kFormat, "Comment:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,C",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"comma in time", kFormat, "Dialogue: 0,0:00:01,50,0:00:02.00,Default,,0,0,0,,T",
-         resultTypes::error, "", 0.0, 0, 0, "Default", "Default"},
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
         {"empty time", kFormat, "Dialogue: 0,,0:00:02.00,Default,,0,0,0,,T", resultTypes::error, "",
-         0.0, 0, 0, "Default", "Default"},
+         0.0, 0, 0, "Default", ""},
     };
     for (const auto& c : cases) {
         const auto line = SCSubtitleLine::create();
@@ -293,8 +295,7 @@ TEST(SCSubtitleLine, WritesItsDialogueLineWithEveryLineBreakEscaped) {
     line->setUserStartTimeDouble(1.5);
     line->setUserEndTimeDouble(4.25);
     line->setUnformattedTextASS("Hello");
-    EXPECT_EQ(line->assDialogueString(),
-              "Dialogue: 0,0:00:01.50,0:00:04.25,Default,Default,0,0,0,,Hello");
+    EXPECT_EQ(line->assDialogueString(), "Dialogue: 0,0:00:01.50,0:00:04.25,Default,,0,0,0,,Hello");
     line->setName("Two\nlines");
     line->setEffect("a\r\nb");
     line->setUnformattedTextASS("x\ny");

@@ -136,9 +136,13 @@ TEST(SCSubtitleLoad, ReadsANonUTF8File) {
 
 TEST(SCSubtitleLoad, ReadsASSEventsStylesAndScriptInfo) {
     const auto subtitle = loaded("two-styles.ass", subtitleTypes::ass);
+    // The lines without text (one of blanks, one with fewer fields) are
+    // lines; the one whose time does not read is left out.
     expectLines(*subtitle,
                 {{0, 1.0, 2.5, "Hello, world, with commas"},
                  {2, 3.0, 4.0, "First\nSecond"},
+                 {3, 5.0, 6.0, ""},
+                 {4, 7.0, 8.0, ""},
                  {6, 11.0, 12.0, "{\\i1}Last{\\i0}"}},
                 "two-styles.ass");
     const auto& lines = subtitle->subtitleLinesArray();
@@ -146,7 +150,7 @@ TEST(SCSubtitleLoad, ReadsASSEventsStylesAndScriptInfo) {
     EXPECT_EQ(lines[1]->Name(), "Narrator");
     EXPECT_EQ(lines[1]->Layer(), 1);
     EXPECT_EQ(lines[1]->MarginR(), 20);
-    EXPECT_EQ(lines[2]->unformattedTextSRT(), "<i>Last</i>");
+    EXPECT_EQ(lines[4]->unformattedTextSRT(), "<i>Last</i>");
     EXPECT_EQ(subtitle->subtitleStylesArray().size(), 2);
     const QMap<QString, QString> info{
         {"Title", "Two styles"}, {"ScriptType", "v4.00+"}, {"PlayResX", "1280"}};

@@ -34,7 +34,7 @@ TEST(SCSubtitleReread, GivesTheTextsOfTheNewEncodingAndKeepsEverythingElse) {
           QString::fromUtf8("<i>Größe</i> — fin")}},
         {"accents-utf8.ass",
          subtitleTypes::ass,
-         {QString::fromUtf8("Café crème"), "no accents here",
+         {QString::fromUtf8("Café crème"), "no accents here", "",
           QString::fromUtf8("{\\i1}Größe{\\i0} — fin")}},
     };
     for (const auto& c : cases) {
@@ -195,7 +195,7 @@ TEST(SCSubtitleReread, ADocumentWithoutLinesStillRereads) {
     EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
 }
 
-// The events kept beside the lines (comments, lines without text) are
+// The events kept beside the lines (comments, comment lines) are
 // paired by position with the times the user has given them, as lines are
 // with their texts: a file that now holds another number of them has
 // changed, and its re-read changes nothing, the shifted times included.
@@ -205,6 +205,7 @@ TEST(SCSubtitleReread, AFileThatHoldsAnotherNumberOfKeptEventsChangesNothing) {
         "Default,Arial\n\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
         "MarginV, Effect, Text\n";
     const QString note = "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note\n";
+    const QString noteLine = "; a note between scenes\n";
     const QString empty = "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,\n";
     const QString line = "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,Hello\n";
     const QString loaded = head.arg("Old") + note + empty + line;
@@ -214,9 +215,9 @@ TEST(SCSubtitleReread, AFileThatHoldsAnotherNumberOfKeptEventsChangesNothing) {
         QString now;
         qint64 eventsInFile, eventsInDocument;
     } cases[] = {
-        {"a comment added", loaded, head.arg("New") + note + note + empty + line, 3, 2},
-        {"an empty line removed", loaded, head.arg("New") + note + line, 1, 2},
-        {"a comment removed before the first line", loaded, head.arg("New") + empty + line, 1, 2},
+        {"a comment added", loaded, head.arg("New") + note + note + empty + line, 2, 1},
+        {"a comment line added", loaded, head.arg("New") + note + empty + noteLine + line, 2, 1},
+        {"a comment removed before the first line", loaded, head.arg("New") + empty + line, 0, 1},
         {"a script of comments alone gets one more", head.arg("Old") + note,
          head.arg("New") + note + note, 2, 1},
     };

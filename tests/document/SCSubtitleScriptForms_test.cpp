@@ -1,7 +1,8 @@
 // ASS and SSA scripts as other tools write them: comment lines under the
-// section headers, "Key:value" without a blank, a section missing, fewer
-// event fields, an Actor column, dialogue lines without text. Each is read
-// through the real loader and written by both writers.
+// section headers and among the keys and events, "Key:value" without a
+// blank, a section missing, fewer event fields, an Actor column, dialogue
+// lines without text. Each is read through the real loader and written by
+// both writers.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,54 +10,14 @@
 #include <functional>
 
 #include "DocumentFixtures.h"
-#include "formatting/SCStyle.h"
+#include "ScriptFormCheck.h"
 #include "platform/LogSink.h"
 #include "support/ScopedOverride.h"
 
 using namespace documenttest;
+using namespace scriptformtest;
 
 namespace {
-
-QUrl scriptForm(const QString& name) {
-    return QUrl::fromLocalFile(QStringLiteral(QUILLMAR_FIXTURES "/scriptforms/") + name);
-}
-
-// Texts compared as standard strings, so that a failure shows them.
-std::string text(const QString& value) {
-    return value.toStdString();
-}
-std::string text(const QStringList& values) {
-    return values.join("\n").toStdString();
-}
-
-// The text of a section of an ASS text, after its header line, up to the
-// blank line before the next section.
-QString sectionOf(const QString& text, const QString& header) {
-    const qsizetype at = text.indexOf(header + "\n");
-    if (at < 0) return "<no " + header + ">";
-    const QString rest = text.mid(at + header.size() + 1);
-    const qsizetype end = rest.indexOf("\n\n");
-    return end < 0 ? rest : rest.left(end + 1);
-}
-
-// Each line of the table as "style|name|text", the text in SRT form.
-QStringList linesOf(const SCSubtitle& subtitle) {
-    QStringList lines;
-    for (const auto& line : subtitle.subtitleLinesArray())
-        lines.append(line->Style() + "|" + line->Name() + "|" + line->unformattedTextSRT());
-    return lines;
-}
-
-// Each style as "name,font,size,alignment".
-QStringList stylesOf(const SCSubtitle& subtitle) {
-    QStringList styles;
-    for (const auto& style : subtitle.subtitleStylesArray())
-        styles.append(QString("%1,%2,%3,%4")
-                          .arg(style->Name(), style->Fontname())
-                          .arg(style->Fontsize())
-                          .arg(style->Alignment()));
-    return styles;
-}
 
 class SCSubtitleScriptForms : public ::testing::Test {
   protected:
@@ -76,8 +37,6 @@ class SCSubtitleScriptForms : public ::testing::Test {
     QTemporaryDir scratch;
 };
 
-const QString kFormat =
-    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
 const QString kDefaultStyle =
     "Style: Default,Arial,30,&H00ffffff,&H0000ffff,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,"
     "1,2,1,2,20,20,20,0\n";
@@ -89,15 +48,7 @@ const QString kDefaultStyle =
 // in the SRT export; the lines table and the conflict search see the
 // dialogue lines alone. The ASS export reopens to the same text.
 TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
-    struct Case {
-        const char* file;
-        QStringList lines;
-        QStringList styles;
-        QMap<QString, QString> scriptInfo;
-        qint64 conflicts;
-        QString events;  // the ASS export's events section after its header
-        QString srt;
-    } cases[] = {
+    const ScriptFormCase cases[] = {
         {"comment-before-format.ass",
          {"Main|Anna|The tide turns at noon.", "Sign||HARBOUR MASTER",
           "Main|Ben|Then we sail at one."},
@@ -107,7 +58,13 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
           {"PlayResX", "1280"},
           {"PlayResY", "720"}},
          1,
-         kFormat + "Dialogue: 0,0:00:01.00,0:00:03.00,Main,Anna,0,0,0,,The tide turns at noon.\n"
+         // The comment lines stay among the events, those above the Format
+         // line under the one written.
+         kFormat + "; Dialogue: 0,0:00:00.50,0:00:01.00,Main,,0,0,0,,A line commented out\n"
+                   "! timing pass 2\n"
+                   "; translation check pending\n"
+                   "Dialogue: 0,0:00:01.00,0:00:03.00,Main,Anna,0,0,0,,The tide turns at noon.\n"
+                   "! Dialogue: 0,0:00:02.00,0:00:04.00,Main,,0,0,0,,Struck by the editor\n"
                    "Dialogue: 0,0:00:03.50,0:00:05.00,Sign,,0,0,0,,HARBOUR MASTER\n"
                    "Dialogue: 0,0:00:04.50,0:00:06.00,Main,Ben,0,0,0,,Then we sail at one.\n",
          "1\n00:00:01,000 --> 00:00:03,000\nThe tide turns at noon.\n\n"
@@ -119,7 +76,10 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
          {{"Title", "An SSA script with notes"}, {"ScriptType", "v4.00"}},
          0,
          kFormat +
+             "! events\n"
+             "; Dialogue: Marked=0,0:00:00.00,0:00:01.00,Narrator,,0000,0000,0000,,removed\n"
              "Dialogue: 0,0:00:01.00,0:00:02.50,Narrator,Voice,0,0,0,,Long ago, by the sea...\n"
+             "; Comment: Marked=0,0:00:02.00,0:00:03.00,Narrator,,0000,0000,0000,,also removed\n"
              "Dialogue: 0,0:00:03.00,0:00:04.00,Narrator,Voice,0,0,0,,...there was a lighthouse.\n",
          "1\n00:00:01,000 --> 00:00:02,500\nLong ago, by the sea...\n\n"
          "2\n00:00:03,000 --> 00:00:04,000\n...there was a lighthouse.\n\n"},
@@ -193,23 +153,27 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
                    "Dialogue: 0,0:00:03.00,0:00:04.00,Default,Mate,0,0,0,,Aye.\n",
          "1\n00:00:01,000 --> 00:00:02,000\nAll hands on deck.\n\n"
          "2\n00:00:03,000 --> 00:00:04,000\nAye.\n\n"},
-        // The lines not yet translated stay in their places with their
-        // fields, out of the table and the conflict search (the first would
-        // overlap "Are you coming?", the last "Then hurry.").
+        // The lines not yet translated are lines, in their places with their
+        // fields, in the table and the conflict search (the first overlaps
+        // "Are you coming?", the last "Then hurry."), in both exports.
         {"half-translated.ass",
-         {"Default|Lea|Are you coming?", "Default|Lea|Then hurry."},
+         {"Default|Lea|Are you coming?", "Default|Tom|", "Sign||", "Default|Lea|Then hurry.",
+          "Default|Tom|"},
          {"Default,DejaVu Sans,24,2", "Sign,DejaVu Serif,30,2"},
          {{"Title", "Half translated"}, {"ScriptType", "v4.00+"}},
-         0,
+         2,
          kFormat + QString::fromUtf8(
                        "Dialogue: 0,0:00:01.00,0:00:03.00,Default,Lea,0,0,0,,Are you coming?\n"
                        "Dialogue: 0,0:00:02.50,0:00:04.00,Default,Tom,0,0,0,,\n"
                        "Dialogue: 1,0:00:04.50,0:00:06.00,Sign,,0,0,20,sign,\n"
                        "Comment: 0,0:00:06.50,0:00:08.00,Default,Lea,0,0,0,,Alors, dépêche-toi.\n"
                        "Dialogue: 0,0:00:06.50,0:00:08.00,Default,Lea,0,0,0,,Then hurry.\n"
-                       "Dialogue: 0,0:00:07.00,0:00:09.00,Default,Tom,0,0,0,,   \n"),
+                       "Dialogue: 0,0:00:07.00,0:00:09.00,Default,Tom,0,0,0,,\n"),
          "1\n00:00:01,000 --> 00:00:03,000\nAre you coming?\n\n"
-         "2\n00:00:06,500 --> 00:00:08,000\nThen hurry.\n\n"},
+         "2\n00:00:02,500 --> 00:00:04,000\n\n\n"
+         "3\n00:00:04,500 --> 00:00:06,000\n\n\n"
+         "4\n00:00:06,500 --> 00:00:08,000\nThen hurry.\n\n"
+         "5\n00:00:07,000 --> 00:00:09,000\n\n\n"},
         // Times as a media framework's SSA reader reads them; the lines whose
         // times do not read are left out, those that end before they start
         // are kept for the user to mend.
@@ -262,7 +226,7 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
         // No Name field: no speaker, not "Default", on the lines, the empty
         // line and the comment.
         {"no-name-field.ass",
-         {"Main||Nobody speaks here.", "Top||Nor here."},
+         {"Main||Nobody speaks here.", "Main||", "Top||Nor here."},
          {"Default,Arial,30,2"},
          {{"Title", "No Name field"}, {"ScriptType", "v4.00+"}},
          0,
@@ -271,7 +235,8 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
                    "Comment: 1,0:00:03.00,0:00:04.00,Main,,0,0,0,,a note\n"
                    "Dialogue: 0,0:00:04.00,0:00:05.00,Top,,0,0,0,,Nor here.\n",
          "1\n00:00:01,000 --> 00:00:02,000\nNobody speaks here.\n\n"
-         "2\n00:00:04,000 --> 00:00:05,000\nNor here.\n\n"},
+         "2\n00:00:02,500 --> 00:00:03,000\n\n\n"
+         "3\n00:00:04,000 --> 00:00:05,000\nNor here.\n\n"},
         // An event whose keyword ends in "Dialogue" is kept as the event it
         // is, and stays one when the export is opened again.
         {"forma-dialogue.ass",
@@ -286,33 +251,38 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
          "1\n00:00:01,000 --> 00:00:02,000\nShown.\n\n"
          "2\n00:00:03,000 --> 00:00:04,000\nShown too.\n\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        const auto subtitle = loadedForm(c.file);
-        EXPECT_EQ(text(linesOf(*subtitle)), text(c.lines));
-        EXPECT_EQ(subtitle->subtitleLinesCount(), c.lines.size());
-        EXPECT_EQ(text(stylesOf(*subtitle)), text(c.styles));
-        EXPECT_EQ(subtitle->scriptInfoDictionary(), c.scriptInfo);
-        EXPECT_EQ(subtitle->timeConflictsCount(), c.conflicts);
-
-        const QString ass = exported(*subtitle, subtitleTypes::ass, "out.ass");
-        EXPECT_EQ(text(sectionOf(ass, "[Events]")), text(c.events));
-        // The sections written are ASS's, and so is the script type.
-        QString info;
-        for (auto it = c.scriptInfo.cbegin(); it != c.scriptInfo.cend(); ++it)
-            info += it.key() + ": " + (it.key() == "ScriptType" ? "v4.00+" : it.value()) + "\n";
-        EXPECT_EQ(text(sectionOf(ass, "[Script Info]")), text(info));
-        for (const char* header : {"[Script Info]", "[V4+ Styles]", "[Events]"})
-            EXPECT_EQ(ass.count(header), 1) << header;
-        EXPECT_EQ(text(exported(*subtitle, subtitleTypes::srt, "out.srt")), text(c.srt));
-
-        const auto reopened = SCSubtitle::create();
-        ASSERT_EQ(load(reopened, QUrl::fromLocalFile(path("out.ass")), subtitleTypes::ass),
-                  resultTypes::ok);
-        EXPECT_EQ(text(linesOf(*reopened)), text(c.lines));
-        EXPECT_EQ(reopened->keptEvents().size(), subtitle->keptEvents().size());
-        EXPECT_EQ(text(exported(*reopened, subtitleTypes::ass, "again.ass")), text(ass));
-    }
+    // The script information as the ASS export writes it: in the order
+    // read, its comment lines in their places, another program's "Script
+    // generated by" line naming this one.
+    const QMap<QString, QString> infoSections{
+        {"comment-before-format.ass",
+         "; Script generated by Quillmar\n! checked by hand\nTitle: Comments under every "
+         "header\nScriptType: v4.00+\nPlayResX: 1280\nPlayResY: 720\n"},
+        {"comment-before-format.ssa",
+         "; This is a Sub Station Alpha v4 script.\n! written by hand\nTitle: An SSA script "
+         "with notes\nScriptType: v4.00+\n"},
+        {"key-colon-value.ass",
+         " ; http://www.example.org/our-converter\nTitle: Movie: The Sequel\nScriptType: "
+         "v4.00+\nPlayResX: 704\nPlayResY: 396\nCollisions: Normal\nWrapStyle: 0\nOriginal "
+         "Script: Anna\n"},
+        {"no-styles.ass", "Title: No styles section\nScriptType: v4.00+\n"},
+        {"keys-before-header.ass",
+         "; Script generated by Quillmar\nTitle: Keys before any header\nScriptType: "
+         "v4.00+\nPlayResX: 640\nPlayResY: 360\n"},
+        {"styles-first.ass", "ScriptType: v4.00+\n"},
+        {"three-fields.ass",
+         "; A converter's script: no styles, three fields\nTitle: Three fields\nScriptType: "
+         "v4.00+\n"},
+        {"actor-column.ssa", "Title: Actor column\nScriptType: v4.00+\n"},
+        {"half-translated.ass", "Title: Half translated\nScriptType: v4.00+\n"},
+        {"colon-hundredths.ssa", "Title: Colons before the hundredths\nScriptType: v4.00+\n"},
+        {"whole-seconds.ass", "Title: Whole seconds\nScriptType: v4.00+\n"},
+        {"merged.ass", "Title: Part two\nScriptType: v4.00+\nPlayResX: 1280\nPlayResY: 720\n"},
+        {"no-name-field.ass", "Title: No Name field\nScriptType: v4.00+\n"},
+        {"forma-dialogue.ass", "Title: A keyword that ends in Dialogue\nScriptType: v4.00+\n"},
+    };
+    for (const ScriptFormCase& c : cases)
+        checkScriptForm(c, infoSections.value(c.file), scratch.path());
 }
 
 // The lines whose times do not read are left out with a word in the log,
@@ -352,8 +322,11 @@ TEST_F(SCSubtitleScriptForms, AScriptWithoutStylesWritesTheDefaultStyle) {
 
 // Dialogue lines with text of which not one reads fail as a file with no
 // readable line, never as an empty document; a file without an events
-// section stays refused. A script whose events are comments and empty
-// lines alone is an empty document with its events.
+// section stays refused unless it has no section header at all and a
+// dialogue line of it reads (a script whose headers are missing), or its
+// events header is a line of the section name alone without brackets. A
+// script whose events are comments and empty lines alone has its empty
+// lines.
 TEST_F(SCSubtitleScriptForms, AScriptWhoseDialogueLinesAllFailIsNoDocument) {
     using K = DocumentFailure::Kind;
     const struct Case {
@@ -361,26 +334,49 @@ TEST_F(SCSubtitleScriptForms, AScriptWhoseDialogueLinesAllFailIsNoDocument) {
         QByteArray text;
         resultTypes result;
         K failure;
+        qsizetype lines;
         std::size_t keptEvents;
     } cases[] = {
         {"dialogue lines with text, none read",
          fileText(scriptForm("unread-dialogue.ass").toLocalFile()).toUtf8(), resultTypes::error,
-         K::noReadableLine, 0},
+         K::noReadableLine, 0, 0},
         {"no events section", "[Script Info]\nTitle: x\n\n[V4+ Styles]\nFormat: Name\n",
-         resultTypes::error, K::noReadableLine, 0},
-        {"events without a section header",
+         resultTypes::error, K::noReadableLine, 0, 0},
+        {"events without any section header",
          "Title: x\nFormat: Start, End, Text\nDialogue: 0:00:01.00,0:00:02.00,Hello\n",
-         resultTypes::error, K::noReadableLine, 0},
-        {"an empty line whose times do not read is no line with text",
+         resultTypes::ok, K::none, 1, 0},
+        {"dialogue lines under other headers",
+         "[Script Info]\nTitle: x\n" + kFormat.toUtf8() +
+             "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n",
+         resultTypes::error, K::noReadableLine, 0, 0},
+        {"a text that names a dialogue", "Dialogue: she said nothing\nDialogue:\n",
+         resultTypes::error, K::noReadableLine, 0, 0},
+        {"an SRT file named .ass that quotes a dialogue line",
+         "1\n00:00:01,000 --> 00:00:02,000\n"
+         "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,quoted\n\n"
+         "2\n00:00:03,000 --> 00:00:04,000\nStyle: Default,Arial\n",
+         resultTypes::error, K::noReadableLine, 0, 0},
+        {"an events header without brackets",
+         "[Script Info]\nTitle: x\n\nEvents\n" + kFormat.toUtf8() +
+             "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n",
+         resultTypes::ok, K::none, 1, 0},
+        {"a section name within a line, and no events section",
+         "[Script Info]\nTitle: x\nSee the Events list\n\n[V4+ Styles]\nFormat: Name\n"
+         "Style: Events\n",
+         resultTypes::error, K::noReadableLine, 0, 0},
+        {"no section header, no time that reads",
+         "ScriptType: v4.00\nDialogue: Marked=0,soon,later,Default,,0,0,0,,Hello\n",
+         resultTypes::error, K::noReadableLine, 0, 0},
+        {"an empty line whose times do not read is no line",
          "[Events]\n" + kFormat.toUtf8() +
              "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a note\n"
              "Dialogue: 0,,,Default,,0,0,0,,\n",
-         resultTypes::ok, K::none, 1},
+         resultTypes::ok, K::none, 0, 1},
         {"comments and empty lines only",
          "[Events]\n" + kFormat.toUtf8() +
              "Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a note\n"
              "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,\n",
-         resultTypes::ok, K::none, 2},
+         resultTypes::ok, K::none, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,17 +388,19 @@ TEST_F(SCSubtitleScriptForms, AScriptWhoseDialogueLinesAllFailIsNoDocument) {
         EXPECT_EQ(load(subtitle, QUrl::fromLocalFile(path("script.ass")), subtitleTypes::ass),
                   c.result);
         EXPECT_EQ(subtitle->lastFailure().kind, c.failure);
-        EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
+        EXPECT_EQ(subtitle->subtitleLinesArray().size(), c.lines);
         EXPECT_EQ(subtitle->keptEvents().size(), c.keptEvents);
     }
 }
 
-// The lines not yet translated move with the others and go back with them.
+// The lines not yet translated move with the others and go back with them;
+// the last of them, starting last, is the line a stretch measures.
 TEST_F(SCSubtitleScriptForms, EmptyLinesMoveWithTheLinesAndResetWithThem) {
     using Change = std::function<void(SCSubtitle&)>;
     const QString original = QString::fromUtf8(
         "Dialogue: 0,0:00:02.50,0:00:04.00,Default,Tom,0,0,0,,\n"
-        "Dialogue: 1,0:00:04.50,0:00:06.00,Sign,,0,0,20,sign,\n");
+        "Dialogue: 1,0:00:04.50,0:00:06.00,Sign,,0,0,20,sign,\n"
+        "Dialogue: 0,0:00:07.00,0:00:09.00,Default,Tom,0,0,0,,\n");
     struct Case {
         const char* name;
         Change change;
@@ -411,11 +409,13 @@ TEST_F(SCSubtitleScriptForms, EmptyLinesMoveWithTheLinesAndResetWithThem) {
         {"shift forward 1 s",
          [](SCSubtitle& s) { EXPECT_TRUE(s.shiftTimesByDoubleTime(1.0, "Forward").applied()); },
          "Dialogue: 0,0:00:03.50,0:00:05.00,Default,Tom,0,0,0,,\n"
-         "Dialogue: 1,0:00:05.50,0:00:07.00,Sign,,0,0,20,sign,\n"},
-        {"stretch so that the last end (8 s) doubles",
-         [](SCSubtitle& s) { EXPECT_TRUE(s.stretchTimesByDoubleTime(8.0, "Forward").applied()); },
+         "Dialogue: 1,0:00:05.50,0:00:07.00,Sign,,0,0,20,sign,\n"
+         "Dialogue: 0,0:00:08.00,0:00:10.00,Default,Tom,0,0,0,,\n"},
+        {"stretch so that the last end (9 s) doubles",
+         [](SCSubtitle& s) { EXPECT_TRUE(s.stretchTimesByDoubleTime(9.0, "Forward").applied()); },
          "Dialogue: 0,0:00:05.00,0:00:08.00,Default,Tom,0,0,0,,\n"
-         "Dialogue: 1,0:00:09.00,0:00:12.00,Sign,,0,0,20,sign,\n"},
+         "Dialogue: 1,0:00:09.00,0:00:12.00,Sign,,0,0,20,sign,\n"
+         "Dialogue: 0,0:00:14.00,0:00:18.00,Default,Tom,0,0,0,,\n"},
         {"shifted, then every time reset",
          [](SCSubtitle& s) {
              s.shiftTimesByDoubleTime(1.0, "Backward");
@@ -437,10 +437,9 @@ TEST_F(SCSubtitleScriptForms, EmptyLinesMoveWithTheLinesAndResetWithThem) {
     }
 }
 
-// An event line is kept as read only where reading it again under the
-// Format line a save writes cannot change what it is: a dialogue line whose
-// times do not read is not kept, even without text, as under the usual
-// Format line its fields would give it a text. What is saved reopens.
+// A dialogue line without text is a line; one whose times do not read is
+// left out, even without text, as under the usual Format line its fields
+// would give it a text. What is saved reopens.
 TEST_F(SCSubtitleScriptForms, AScriptSavedWithItsEmptyLinesReopensAsSaved) {
     QFile file(path("script.ass"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -452,8 +451,8 @@ TEST_F(SCSubtitleScriptForms, AScriptSavedWithItsEmptyLinesReopensAsSaved) {
     const auto subtitle = SCSubtitle::create();
     ASSERT_EQ(load(subtitle, QUrl::fromLocalFile(path("script.ass")), subtitleTypes::ass),
               resultTypes::ok);
-    EXPECT_TRUE(subtitle->subtitleLinesArray().isEmpty());
-    EXPECT_EQ(subtitle->keptEvents().size(), 1u);
+    EXPECT_EQ(subtitle->subtitleLinesArray().size(), 1);
+    EXPECT_TRUE(subtitle->keptEvents().empty());
     const QString saved = exported(*subtitle, subtitleTypes::ass, "saved.ass");
     EXPECT_EQ(text(sectionOf(saved, "[Events]")),
               text(kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,\n"));

@@ -79,7 +79,7 @@ QString serialText(const SCSubtitle& subtitle, subtitleTypes type) {
             if (!line->isExcluded()) cues.push_back(line->srtCue());
         return SRTFormat::documentText(cues);
     }
-    AssDocument document{subtitle.scriptInfoDictionary(), {}, {}, subtitle.keptSections()};
+    AssDocument document{subtitle.scriptInfo(), {}, {}, subtitle.keptSections()};
     for (const auto& style : subtitle.subtitleStylesArray())
         document.styleLines.append(style->assStyleString());
     // The events that are no lines stand before the same written line.
@@ -134,9 +134,9 @@ TEST_F(SCSubtitleWrite, WritesASSAsTheFormatSays) {
                                 "\n[Events]\n"
                                 "Format: Layer, Start, End, Style, Name, MarginL, MarginR, "
                                 "MarginV, Effect, Text\n"
-                                "Dialogue: 0,0:00:01.00,0:00:02.50,Default,Default,0,0,0,,"
+                                "Dialogue: 0,0:00:01.00,0:00:02.50,Default,,0,0,0,,"
                                 "Hello\\N{\\i1}World{\\i0}\n"
-                                "Dialogue: 0,0:00:03.00,0:00:04.00,Default,Default,0,0,0,,Second\n";
+                                "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Second\n";
     EXPECT_EQ(contentsOf(path("out.ass")), expected);
 }
 
@@ -332,9 +332,10 @@ TEST_F(SCSubtitleWrite, WritesAnSSAFileAsASS) {
     const auto subtitle = loaded("old.ssa", subtitleTypes::ass);
     subtitle->setCurrentExportFileType(subtitleTypes::ass);
     ASSERT_EQ(subtitle->writeSubToURL(url("old.ass"), "UTF8"), resultTypes::ok);
-    // The script type says what the sections below it are: ASS's.
+    // The script type says what the sections below it are: ASS's. The
+    // entries stay in the order read.
     const QByteArray expected =
-        "[Script Info]\nScriptType: v4.00+\nTitle: Old format\n"
+        "[Script Info]\nTitle: Old format\nScriptType: v4.00+\n"
         "\n[V4+ Styles]\n"
         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
         "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
@@ -360,7 +361,7 @@ TEST_F(SCSubtitleWrite, ReadsLowerCaseSectionHeadersAndWritesTheUsualOnes) {
     subtitle->setCurrentExportFileType(subtitleTypes::ass);
     ASSERT_EQ(subtitle->writeSubToURL(url("lower.ass"), "UTF8"), resultTypes::ok);
     const QByteArray expected =
-        "[Script Info]\nScriptType: v4.00+\nTitle: Lower-case headers\n"
+        "[Script Info]\nTitle: Lower-case headers\nScriptType: v4.00+\n"
         "\n[V4+ Styles]\n"
         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
         "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "

@@ -38,7 +38,7 @@ QString assEventsOf(const std::vector<Cue>& cues) {
         "Text\n";
     for (const Cue& cue : cues)
         text +=
-            QString("Dialogue: 0,%1,%2,Default,Default,0,0,0,,%3\n")
+            QString("Dialogue: 0,%1,%2,Default,,0,0,0,,%3\n")
                 .arg(assTimeStringFromDoubleTime(cue.start), assTimeStringFromDoubleTime(cue.end),
                      QString(cue.text).replace("\n", "\\N"));
     return text;

@@ -32,8 +32,9 @@ struct ControlCase {
 // The lines the two views show: twelve.srt in the SRT view ("one", "two",
 // "<i>three</i>", "four"…, rows 1 and 2, 6 and 7 overlapping; the last ends
 // at 24 s), two-styles.ass in the ASS view ("Hello, world, with commas"
-// (Default), "First\NSecond" (Sign), "{\i1}Last{\i0}" (Default); the first
-// starts at 1 s, the last ends at 12 s).
+// (Default), "First\NSecond" (Sign), two lines without text (Default),
+// "{\i1}Last{\i0}" (Default); the first starts at 1 s, the last ends at
+// 12 s).
 class ControlActions : public EditorTest {
   protected:
     std::unique_ptr<SCMainViewController> srtView() {
@@ -227,10 +228,11 @@ const ControlCase kCases[] = {
      }},
     {"cleanLineButton",
      [](SCMainViewController& view) -> Check {
-         view.selectOnlyRow(2, false);
+         const int row = view.isSRTView() ? 2 : 4;
+         view.selectOnlyRow(row, false);
          auto spy = redraws(view);
-         return [&view, spy] {
-             EXPECT_EQ(textOf(view, *linesOf(view)[2]), view.isSRTView() ? "three" : "Last");
+         return [&view, spy, row] {
+             EXPECT_EQ(textOf(view, *linesOf(view)[row]), view.isSRTView() ? "three" : "Last");
              EXPECT_EQ(spy->count(), 1);
          };
      }},

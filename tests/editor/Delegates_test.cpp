@@ -306,14 +306,19 @@ TEST_F(Delegates, OtherColumnsAndFieldsAreLeftAloneAndAdjustFieldsUseTheirOwnFor
 TEST_F(Delegates, RowsShowTheirWholeTextAndStylesRowsAreEighteen) {
     auto view = shownView<SCViewControllerASS>("two-styles.ass", subtitleTypes::ass);
     QTableView* table = view->subtitleTable();
-    ASSERT_EQ(table->model()->rowCount(), 3);
-    for (int row = 0; row < 3; ++row) {
-        EXPECT_TRUE(editortest::showsItsWholeDialog(table, row));
+    // Rows 2 and 3 are lines without text: rows of one line, to type into.
+    ASSERT_EQ(table->model()->rowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        if (row != 2 && row != 3) {
+            EXPECT_TRUE(editortest::showsItsWholeDialog(table, row));
+        }
         EXPECT_GE(rowHeight(*view, row), 16) << row;
     }
+    EXPECT_EQ(rowHeight(*view, 2), rowHeight(*view, 0));
+    EXPECT_EQ(rowHeight(*view, 3), rowHeight(*view, 0));
     // "First\NSecond" shows as two lines, taller than one line of 14-point
-    // text (18.7 pixels); the others as one.
-    for (int row = 0; row < 3; ++row)
+    // text (18.7 pixels); the others as one at most.
+    for (int row = 0; row < 5; ++row)
         EXPECT_EQ(editortest::dialogCellInk(table, row, rowHeight(*view, row)).height() > 19,
                   row == 1)
             << row;
@@ -323,18 +328,18 @@ TEST_F(Delegates, RowsShowTheirWholeTextAndStylesRowsAreEighteen) {
 }
 
 TEST_F(Delegates, ALinesRowIsFoundByTheLineNotByItsIndex) {
-    // A comment and an empty event are no lines: the lines keep indexes 0, 2, 4.
+    // A comment is no line: the lines keep indexes 0, 2, 3, 4.
     auto view = shownView<SCViewControllerASS>("accents-utf8.ass", subtitleTypes::ass);
     const auto lines = view->viewSubtitle()->subtitleLinesArray();
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[2]->userIndex(), 4);
-    EXPECT_EQ(view->rowOfLine(lines[2].get()), 2);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3]->userIndex(), 4);
+    EXPECT_EQ(view->rowOfLine(lines[3].get()), 3);
     EXPECT_EQ(view->rowOfLine(lines[1].get()), 1);
     EXPECT_EQ(view->rowOfLine(nullptr), -1);
-    lines[2]->setUnformattedTextSRT("Much longer now\nover\nthree lines");
-    view->noteHeightOfRows({view->rowOfLine(lines[2].get())});
-    EXPECT_TRUE(editortest::showsItsWholeDialog(view->subtitleTable(), 2));
-    EXPECT_GT(rowHeight(*view, 2), rowHeight(*view, 1));
+    lines[3]->setUnformattedTextSRT("Much longer now\nover\nthree lines");
+    view->noteHeightOfRows({view->rowOfLine(lines[3].get())});
+    EXPECT_TRUE(editortest::showsItsWholeDialog(view->subtitleTable(), 3));
+    EXPECT_GT(rowHeight(*view, 3), rowHeight(*view, 1));
 }
 
 TEST_F(Delegates, TheIncludeCheckBoxWritesTheLineAndSelectsNothing) {

@@ -253,7 +253,7 @@ TEST_F(EncodingChange, AnAssFileThatLostEventsSaysItChanged) {
     EXPECT_EQ(view->importEncoding(), "UTF8");
 }
 
-// A file whose lines are all there but whose comments or empty lines are
+// A file whose lines are all there but whose comments or comment lines are
 // more or fewer has changed as well: the sheet counts those.
 TEST_F(EncodingChange, AnAssFileWhoseCommentsChangedSaysSo) {
     const struct Case {
@@ -264,9 +264,9 @@ TEST_F(EncodingChange, AnAssFileWhoseCommentsChangedSaysSo) {
         {"a comment added", "Comment: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,a note\n",
          "It now holds 1 comment or other event beside its lines where the document has 0. "
          "Nothing was changed."},
-        {"a comment and a line without text added",
+        {"a comment and a comment line added",
          "Comment: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,a note\n"
-         "Dialogue: 0,0:00:00.50,0:00:01.00,Default,,0,0,0,,\n",
+         "; checked up to here\n",
          "It now holds 2 comments or other events beside its lines where the document has 0. "
          "Nothing was changed."},
     };

@@ -24,7 +24,8 @@ namespace {
 class StyleAndResetActions : public EditorTest {
   protected:
     // Lines of two-styles.ass: "Hello, world, with commas" (Default),
-    // "First\NSecond" (Sign, Narrator), "{\i1}Last{\i0}" (Default).
+    // "First\NSecond" (Sign, Narrator), two lines without text and
+    // "{\i1}Last{\i0}" (Default).
     std::unique_ptr<SCViewControllerASS> assView() {
         return shownView<SCViewControllerASS>("two-styles.ass", subtitleTypes::ass);
     }
@@ -40,14 +41,14 @@ TEST_F(StyleAndResetActions, StyleCheckBoxesAndAllNoneIncludeAndExcludeLines) {
     const auto lines = subtitle->subtitleLinesArray();
     const auto styles = subtitle->subtitleStylesArray();
     auto* model = view->stylesTableController();
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 5);
 
     model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);  // "Default" off
     EXPECT_FALSE(styles[0]->theState());
     EXPECT_TRUE(lines[0]->isExcluded());
     EXPECT_TRUE(grey(*lines[0]));
     EXPECT_FALSE(lines[1]->isExcluded());
-    EXPECT_TRUE(lines[2]->isExcluded());
+    for (int row : {2, 3, 4}) EXPECT_TRUE(lines[row]->isExcluded()) << row;
     model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);  // twice: untouched
     model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_FALSE(lines[0]->isExcluded());
@@ -75,11 +76,11 @@ TEST_F(StyleAndResetActions, CleaningStripsMarkupLineByLineOrAll) {
     auto view = assView();
     const auto lines = view->viewSubtitle()->subtitleLinesArray();
     view->cleanTextLineButton();  // no selection: nothing
-    EXPECT_EQ(lines[2]->unformattedTextASS(), "{\\i1}Last{\\i0}");
-    selectRows(*view, {2});
+    EXPECT_EQ(lines[4]->unformattedTextASS(), "{\\i1}Last{\\i0}");
+    selectRows(*view, {4});
     view->cleanTextLineButton();
-    EXPECT_EQ(lines[2]->unformattedTextASS(), "Last");
-    EXPECT_EQ(lines[2]->unformattedTextSRT(), "Last");
+    EXPECT_EQ(lines[4]->unformattedTextASS(), "Last");
+    EXPECT_EQ(lines[4]->unformattedTextSRT(), "Last");
     EXPECT_EQ(view->dialogTextView()->toPlainText(), "Last");
 
     lines[0]->setUnformattedTextASS("{\\pos(10,20)}<i>Hi</i>");
@@ -111,14 +112,14 @@ TEST_F(StyleAndResetActions, ResetsGoByExactTitleForTheSelectedLineOrAll) {
             line->setUnformattedTextASS("changed");
             line->setStyle("Sign");
         }
-        selectRows(*view, {2});
+        selectRows(*view, {4});
         QPushButton button(c.title);
         if (c.all)
             view->resetAllButtons(&button);
         else
             view->resetLineButtons(&button);
         for (int row = 0; row < lines.size(); ++row) {
-            const bool reset = c.all || row == 2;
+            const bool reset = c.all || row == 4;
             EXPECT_EQ(lines[row]->userStartTimeDouble() < 100, reset && c.timesBack) << row;
             EXPECT_EQ(lines[row]->unformattedTextASS() != "changed", reset && c.dialogBack) << row;
             EXPECT_EQ(lines[row]->Style() != "Sign" || row == 1, (reset && c.styleBack) || row == 1)
