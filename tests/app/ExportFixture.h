@@ -1,0 +1,66 @@
+#pragma once
+
+// The fixture of the export tests: a document window opened on an SRT file
+// of numbered lines, and the preferences panel values an export reads.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+
+#include "AppFixture.h"
+#include "app/AppActions.h"
+#include "app/FileDialogPanels.h"
+#include "app/SCMainWindowController.h"
+#include "app/SystemWorkspace.h"
+#include "document/SCSubtitle.h"
+#include "document/SCSubtitleLine.h"
+#include "editor/SCViewControllerASS.h"
+#include "editor/SCViewControllerSRT.h"
+#include "editor/SubtitleLinesTableModel.h"
+#include "formatting/SCStyle.h"
+#include "platform/TemporaryFolder.h"
+#include "support/EventLoop.h"
+#include "support/FileListing.h"
+#include "support/SmallFileSystem.h"
+
+// Tests of one suite in several files share this one fixture.
+class Export : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        startDelegate();
+    }
+    SCMainWindowController* openLoaded(const QString& name, int lines) {
+        auto* controller = open(writeFile(name, srtOfLines(lines)));
+        EXPECT_TRUE(waitForLines(controller, lines));
+        return controller;
+    }
+    static QList<int> selectedRows(SCMainViewController* view) {
+        QList<int> rows;
+        for (const QModelIndex& index : view->subtitleTable()->selectionModel()->selectedRows())
+            rows.append(index.row());
+        return rows;
+    }
+    void setPanel(const QString& key, const QVariant& value) {
+        delegate->appPreferences()->modifyPreferencePanelDictionary(
+            [&](std::optional<QVariantMap>& panel) { panel->insert(key, value); });
+    }
+};
