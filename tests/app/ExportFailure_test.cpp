@@ -211,48 +211,33 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
 // openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that names
 // a comment on it.
 TEST_F(Export, CommentFailureSheetPicture) {
-    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    const QString folder = pictureFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
-    QDir().mkpath(folder);
     QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/karaoke-templates.ass"));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     auto* controller = open(writeFile("karaoke-templates.ass", fixture.readAll()));
     ASSERT_TRUE(waitForLines(controller, 2));
     setPanel("exportEncoding", "ISOLatin1");
     panels->saveAnswers.push_back(path("failed.ass"));
-    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
-                      Qt::LeftButton);
-    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
-    testsupport::drainMainQueue(500);
-    EXPECT_TRUE(
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-comment.png"));
-    ASSERT_TRUE(answerBox("OK"));
+    exportAndPictureTheSheet(controller, folder + "/export-comment.png");
 }
 
 // On demand only, as the picture above: the sheet of an export onto a full
 // disk, with its advice.
 TEST_F(Export, FullDiskSheetPicture) {
-    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    const QString folder = pictureFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
-    QDir().mkpath(folder);
     auto* controller = openLoaded("Film.srt", 3);
     testsupport::ScopedFileWrites full(testsupport::diskFullAfter(0));
     panels->saveAnswers.push_back(path("Film.export.srt"));
-    QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
-                      Qt::LeftButton);
-    ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
-    testsupport::drainMainQueue(500);
-    EXPECT_TRUE(
-        QGuiApplication::primaryScreen()->grabWindow(0).save(folder + "/export-full-disk.png"));
-    ASSERT_TRUE(answerBox("OK"));
+    exportAndPictureTheSheet(controller, folder + "/export-full-disk.png");
 }
 
 // On demand only, as the pictures above: the save panel with the name it
 // proposes for a document whose own name is 250 bytes long.
 TEST_F(Export, LongNamePanelPicture) {
-    const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+    const QString folder = pictureFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
-    QDir().mkpath(folder);
     const QString name = "The Long Night of the Lighthouse Keeper " + QString(206, u'x') + ".srt";
     ASSERT_EQ(QFile::encodeName(name).size(), 250);
     auto* controller = openLoaded("films/" + name, 2);

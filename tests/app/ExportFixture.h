@@ -63,4 +63,24 @@ class Export : public AppFixture {
         delegate->appPreferences()->modifyPreferencePanelDictionary(
             [&](std::optional<QVariantMap>& panel) { panel->insert(key, value); });
     }
+
+    // Pictures are taken on demand only: QUILLMAR_SCREENSHOTS names a
+    // folder (made here), and the run is meant for a real display with a window
+    // manager (scripts/with-display.sh, openbox, QT_QPA_PLATFORM=xcb). Empty
+    // when it is not set.
+    static QString pictureFolder() {
+        const QString folder = qEnvironmentVariable("QUILLMAR_SCREENSHOTS");
+        if (!folder.isEmpty()) QDir().mkpath(folder);
+        return folder;
+    }
+
+    // Presses Export, waits for the sheet, saves the screen with it and closes it.
+    void exportAndPictureTheSheet(SCMainWindowController* controller, const QString& file) {
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
+        testsupport::drainMainQueue(500);
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file));
+        ASSERT_TRUE(answerBox("OK"));
+    }
 };
