@@ -149,13 +149,7 @@ TEST_F(Export, TheFailureSheetNamesTheLineAsTheTableNumbersIt) {
             controller->currentViewController()->subtitleTable()->model();
         ASSERT_EQ(table->index(2, SubtitleLinesTableModel::numberColumn).data().toInt(), 3);
         panels->saveAnswers.push_back(path("latin1." + row.type.toLower()));
-        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
-                          Qt::LeftButton);
-        const auto answered = answerBox("OK");
-        ASSERT_TRUE(answered);
-        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
-        EXPECT_TRUE(answered->informativeText.startsWith(row.informative))
-            << answered->informativeText.toStdString();
+        ASSERT_NO_FATAL_FAILURE(exportAndAnswerTheFailureSheet(controller, row.informative));
         controller->windowSubtitle()->subtitleLinesArray()[2]->setUnformattedTextSRT("Line 3");
         answerDuring("OK", [&] { controller->cancelButton(); });
         collect();
@@ -193,13 +187,7 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
         setPanel("exportEncoding", row.encoding);
         const QString target = path("failed.ass");
         panels->saveAnswers.push_back(target);
-        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
-                          Qt::LeftButton);
-        const auto answered = answerBox("OK");
-        ASSERT_TRUE(answered);
-        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
-        EXPECT_TRUE(answered->informativeText.startsWith(row.informative))
-            << answered->informativeText.toStdString();
+        ASSERT_NO_FATAL_FAILURE(exportAndAnswerTheFailureSheet(controller, row.informative));
         EXPECT_FALSE(QFileInfo::exists(target));
         answerDuring("OK", [&] { controller->cancelButton(); });
         collect();

@@ -83,4 +83,17 @@ class Export : public AppFixture {
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file));
         ASSERT_TRUE(answerBox("OK"));
     }
+
+    // Presses Export and answers its failure sheet, whose informative text
+    // begins with `informative`.
+    void exportAndAnswerTheFailureSheet(SCMainWindowController* controller,
+                                        const QString& informative) {
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        const auto answered = answerBox("OK");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+        EXPECT_TRUE(answered->informativeText.startsWith(informative))
+            << answered->informativeText.toStdString();
+    }
 };
