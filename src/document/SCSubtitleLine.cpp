@@ -196,11 +196,13 @@ void SCSubtitleLine::changeText(const QString& text, subtitleTypes syntax) {
     if (text == current || text.normalized(QString::NormalizationForm_D) ==
                                current.normalized(QString::NormalizationForm_D))
         return;
-    if (srt)
+    if (srt) {
         masterText_.setPlainTextSRT(text);
-    else
+        masterText_.updateForEditedPlainTextSRT();
+    } else {
         masterText_.setPlainTextASS(text);
-    masterText_.updateForNewPlainText(syntax);
+        masterText_.updateForNewPlainText(syntax);
+    }
     calculateTableRowHeightForAtributedString(masterText_.formattedText(),
                                               AppVariables::dialogTableColumnWidth);
     // The line itself is the object: observers find its row by looking it up,
@@ -211,7 +213,7 @@ void SCSubtitleLine::changeText(const QString& text, subtitleTypes syntax) {
 }
 
 std::shared_ptr<platform::AttributedText> SCSubtitleLine::userTextSRT() const {
-    return masterText_.formattedText();
+    return masterText_.formattedTextSRT();
 }
 std::shared_ptr<platform::AttributedText> SCSubtitleLine::userTextASS() const {
     return masterText_.formattedText();
@@ -219,6 +221,10 @@ std::shared_ptr<platform::AttributedText> SCSubtitleLine::userTextASS() const {
 
 QString SCSubtitleLine::spellCheckResultLabel() const {
     return masterText_.isSpelledCorrectly() ? QString() : QStringLiteral("S");
+}
+
+QString SCSubtitleLine::spellCheckResultLabelSRT() const {
+    return masterText_.isSRTFormSpelledCorrectly() ? QString() : QStringLiteral("S");
 }
 
 QString SCSubtitleLine::assDialogueFormatString() {

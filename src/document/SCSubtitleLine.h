@@ -156,9 +156,13 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     QString unformattedTextASS() const;
     void setUnformattedTextASS(const QString& text);
 
+    // The display texts of the two views: the SRT view's shows the SRT form.
     std::shared_ptr<platform::AttributedText> userTextSRT() const;
     std::shared_ptr<platform::AttributedText> userTextASS() const;
+    // "S" when the text has a misspelt word: the ASS form's check, and the
+    // SRT form's for the SRT view.
     QString spellCheckResultLabel() const;
+    QString spellCheckResultLabelSRT() const;
 
     // Writers: the line as a record of each format, and its record's text.
     AssEvent assEvent() const;
