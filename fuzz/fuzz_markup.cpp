@@ -1,6 +1,6 @@
 // Dialog markup: tags and override blocks in SRT and ASS form, converted,
 // displayed and removed; a script's text codes through an edit of its SRT
-// form.
+// form and through an export in an encoding without a no-break space.
 #include "FuzzSupport.h"
 #include "formatting/ASSTextCodes.h"
 #include "formatting/SSSubtitleDialog.h"
@@ -14,7 +14,8 @@ QString srtFormOf(const QString& ass) {
 
 // A script's line edited in the SRT view (one character taken out at `at`, or
 // one added at the end): the SRT form stays as typed, the codes taken back
-// change nothing of the SRT form the ASS form gives.
+// change nothing of the SRT form the ASS form gives, and only no-break spaces
+// become plain spaces for an encoding without them.
 void checkEditOfTheSRTForm(const QString& text, uint8_t at) {
     const SSSubtitleDialog loaded(text, subtitleTypes::ass);
     QString edited = loaded.plainTextSRT();
@@ -34,6 +35,11 @@ void checkEditOfTheSRTForm(const QString& text, uint8_t at) {
         fuzzsupport::fail("a code taken back changed the SRT form");
     if (!kept.formattedTextSRT() || !kept.formattedText())
         fuzzsupport::fail("a view has no display");
+    const QString written = ASSTextCodes::withHardSpacesAsSpaces(edited, kept.plainTextASS());
+    if (written.size() != edited.size()) fuzzsupport::fail("the written text changed length");
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (written[i] != edited[i] && (edited[i] != QChar(0x00A0) || written[i] != u' '))
+            fuzzsupport::fail("a character other than a no-break space was replaced");
 }
 
 }  // namespace

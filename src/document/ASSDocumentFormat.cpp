@@ -154,6 +154,6 @@ std::optional<DocumentFailure::KeptEvent> ASSDocumentFormat::keptEventWriting(
                                          subtitle.subtitleLinesArray().size());
 }
 
-QString ASSDocumentFormat::writtenLine(const SCSubtitleLine& line) const {
+QString ASSDocumentFormat::writtenLine(const SCSubtitleLine& line, const WriteNotes&) const {
     return line.assDialogueString();
 }

@@ -15,7 +15,7 @@ class ASSDocumentFormat : public DocumentFormat {
                                                                qint64 textLine) const override;
 
   protected:
-    QString writtenLine(const SCSubtitleLine& line) const override;
+    QString writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const override;
 
   private:
     // The events of the events block kept without being lines, each with the

@@ -10,6 +10,7 @@
 #include "document/ASSFormat.h"
 #include "document/SRTFormat.h"
 #include "document/SubtitleLineKeys.h"
+#include "formatting/ASSTextCodes.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TextMeasurer.h"
@@ -248,12 +249,18 @@ QString SCSubtitleLine::assDialogueString() const {
     return ASSFormat::dialogueLine(assEvent());
 }
 
-SrtCue SCSubtitleLine::srtCue() const {
-    return SrtCue{userStartTimeDouble_, userEndTimeDouble_, masterText_.plainTextSRT()};
+SrtCue SCSubtitleLine::srtCue(bool hardSpacesAsSpaces) const {
+    return SrtCue{userStartTimeDouble_, userEndTimeDouble_, srtText(hardSpacesAsSpaces)};
 }
 
-QString SCSubtitleLine::srtDialogueString() const {
-    return SRTFormat::dialogueString(masterText_.plainTextSRT());
+QString SCSubtitleLine::srtDialogueString(bool hardSpacesAsSpaces) const {
+    return SRTFormat::dialogueString(srtText(hardSpacesAsSpaces));
+}
+
+QString SCSubtitleLine::srtText(bool hardSpacesAsSpaces) const {
+    if (!hardSpacesAsSpaces) return masterText_.plainTextSRT();
+    return ASSTextCodes::withHardSpacesAsSpaces(masterText_.plainTextSRT(),
+                                                masterText_.plainTextASS());
 }
 
 void SCSubtitleLine::takeSnapshot() {

@@ -148,3 +148,11 @@ QString ASSTextCodes::withCodesKept(const QString& before, const QString& edited
     out += QStringView(edited).mid(from);
     return out;
 }
+
+QString ASSTextCodes::withHardSpacesAsSpaces(const QString& srtText, const QString& assText) {
+    if (!srtText.contains(kNoBreakSpace) || !assText.contains(QLatin1String("\\h"))) return srtText;
+    QString out = srtText;
+    for (const Code& code : codesAlong(assText, srtText))
+        if (code.letter == u'h') out[code.at] = u' ';
+    return out;
+}

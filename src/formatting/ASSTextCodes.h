@@ -60,4 +60,8 @@ class ASSTextCodes {
     // with the codes of `before` back wherever the edit left the characters
     // they stand for (outside the override blocks).
     static QString withCodesKept(const QString& before, const QString& edited);
+    // `srtText`, the SRT form of `assText` or an edit of it, with the
+    // no-break spaces that stand for a "\h" of `assText` as plain spaces; a
+    // no-break space of another kind stays.
+    static QString withHardSpacesAsSpaces(const QString& srtText, const QString& assText);
 };

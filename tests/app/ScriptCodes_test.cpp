@@ -1,11 +1,13 @@
 // A script's soft breaks and hard spaces as a translator meets them in the
 // document window: the SRT view shows them as the SRT export writes them
 // (line breaks and no-break spaces, in the cells, the row heights and the
-// spelling marks) while the ASS view shows the codes, and an edit in the SRT
-// view keeps the codes it did not touch.
+// spelling marks) while the ASS view shows the codes, an edit in the SRT view
+// keeps the codes it did not touch, and an SRT export in an encoding without
+// a no-break space writes "\h" as a plain space.
 #include <QPlainTextEdit>
 
 #include "ExportFixture.h"
+#include "document/SubtitleFileText.h"
 #include "platform/AttributedText.h"
 #include "platform/HunspellSpellChecker.h"
 #include "support/PlatformOverrides.h"
@@ -143,6 +145,27 @@ TEST_F(ScriptCodes, AnEditInTheSRTViewKeepsTheCodesItDidNotTouch) {
     EXPECT_TRUE(ass.contains(",,No lo creo.\\nSolo está inconsciente. Ya.\n")) << ass.toStdString();
     EXPECT_TRUE(ass.contains(",,{\\i1}Arriba,\\Nabajo{\\i0}\\nY\\h\\hfin.!\n"))
         << ass.toStdString();
+}
+
+// Exported as SRT in Shift_JIS, which has no no-break space, a script's "\h"
+// is written as a plain space and the export goes through; a no-break space
+// the user types is still named by the failure sheet.
+TEST_F(ScriptCodes, HardSpacesAreWrittenAsPlainSpacesInAnEncodingWithoutThem) {
+    setPanel("exportEncoding", "ShiftJIS");
+    auto* controller = openScript("hard-spaces-japanese.ass", 3);
+    ASSERT_NO_FATAL_FAILURE(showSRTView(controller));
+    const QString file = exportedFile(controller, "hard-spaces.export.srt");
+    DocumentFailure failure;
+    EXPECT_EQ(SubtitleFileText::read(file, "ShiftJIS", failure).value_or("<unread>"),
+              QString::fromUtf8("1\n00:00:01,000 --> 00:00:03,000\nどこへ行くの？\n駅まで。\n\n"
+                                "2\n00:00:03,500 --> 00:00:05,000\nChapter 2\n\n"
+                                "3\n00:00:05,500 --> 00:00:07,000\n<i>第二章</i>  終わり\n\n"));
+
+    typeIntoDialogCell(controller, 1, QString(kNbsp) + "bis");
+    testsupport::drainMainQueue();
+    panels->saveAnswers.push_back(path("refused.srt"));
+    ASSERT_NO_FATAL_FAILURE(exportAndAnswerTheFailureSheet(
+        controller, "Line 2 cannot be written in the encoding \"ShiftJIS\"."));
 }
 
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant

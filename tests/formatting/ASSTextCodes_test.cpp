@@ -8,6 +8,34 @@ const QChar kNbsp(0x00A0);
 
 }  // namespace
 
+// Only the no-break spaces that stand for a "\h" become plain spaces: one
+// typed into the text, and one of a text whose ASS form has no code there,
+// stays the user's character.
+TEST(ASSTextCodes, HardSpacesBecomePlainSpacesWhereTheASSTextHoldsTheCode) {
+    struct Case {
+        const char* name;
+        QString srt;
+        QString ass;
+        QString written;
+    } cases[] = {
+        {"hard space", QString("Chapter") + kNbsp + "2", "Chapter\\h2", "Chapter 2"},
+        {"typed", QString("Chapter") + kNbsp + "2", QString("Chapter") + kNbsp + "2",
+         QString("Chapter") + kNbsp + "2"},
+        {"one of each", QString("a") + kNbsp + "b" + kNbsp + "c", QString("a\\hb") + kNbsp + "c",
+         QString("a b") + kNbsp + "c"},
+        {"after tags", QString("<i>第二章</i>") + kNbsp + kNbsp + "終わり",
+         "{\\i1}第二章{\\i0}\\h\\h終わり", "<i>第二章</i>  終わり"},
+        {"edited since", QString("Cap.") + kNbsp + "2" + kNbsp + "bis", "Capítulo\\h2",
+         QString("Cap. 2") + kNbsp + "bis"},
+        {"in a block", QString("{\\fnA\\h}x") + kNbsp, QString("{\\fnA\\h}x") + kNbsp,
+         QString("{\\fnA\\h}x") + kNbsp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ASSTextCodes::withHardSpacesAsSpaces(c.srt, c.ass), c.written);
+    }
+}
+
 // An edit that rewrites a very long stretch pairs only the ends it left
 // alone: the codes there are kept, and the work stays bounded.
 TEST(ASSTextCodes, AVeryLongRewrittenStretchPairsOnlyItsEnds) {
