@@ -121,6 +121,8 @@ TEST_F(Loading, TableOfFoldersAndNames) {
         {"README", {}, "", "SRT", {}, kInvalid},
         {"Film.pgs", {}, "", "SRT", {}, kInvalid},
         {"Film.txt", {}, "", "SRT", {}, kInvalid},
+        // A movie that is there is no subtitle file.
+        {"Film.mkv", {}, "", "SRT", {}, kInvalid},
         {"-my «film» 'x'.srt", {"-my «film» 'x'.mov"}, "srt", "SRT", "-my «film» 'x'.mov", {}},
     };
     int n = 0;
@@ -288,6 +290,12 @@ TEST_F(Loading, AFileThatIsNotThereIsRefusedWithTheSystemsReason) {
         {path("Film.idx"), "\"Film.idx\" " + missing},
         {path("dangling.srt"), "\"dangling.srt\" " + missing},
         {path("notes/Film.srt"), "\"Film.srt\" cannot be read: Not a directory."},
+        // Kinds that are no subtitles: movies, and a name without extension.
+        {path("Film.mkv"), "\"Film.mkv\" " + missing},
+        {path("Film.mp4"), "\"Film.mp4\" " + missing},
+        {path("Film.mpeg"), "\"Film.mpeg\" " + missing},
+        {path("README"), "\"README\" " + missing},
+        {path("notes/Film.mov"), "\"Film.mov\" cannot be read: Not a directory."},
     });
 }
 
