@@ -299,6 +299,22 @@ TEST_F(Loading, AFileThatIsNotThereIsRefusedWithTheSystemsReason) {
     });
 }
 
+// A script without section headers whose lines hold fewer fields than the
+// Format line it would be read under (a media framework's test file) is
+// refused, as it was before such scripts were read, and the sheet names the
+// first line that does not fit.
+TEST_F(Loading, AScriptWithoutHeadersWhoseLinesLackFieldsIsRefusedWithTheLine) {
+    QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/scriptforms/six-fields.ssa"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    expectEachRefused(
+        {{writeFile("six-fields.ssa", fixture.readAll()),
+          "It has no section headers, and its line \"Dialogue: 0,0:00:00.00,0:00:01.23,Default,"
+          "Olly,This is the first subtitle{ignored}.\" holds 6 field(s) where the events Format "
+          "line \"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+          "Text\" names 10. " +
+              kInvalid}});
+}
+
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
 // for a real display with a window manager (scripts/with-display.sh,
 // openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that
