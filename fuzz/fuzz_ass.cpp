@@ -1,9 +1,13 @@
-// ASS and SSA sections, script information, style lines and event lines. What
-// is read is written again and read back: every written style and event
-// (a dialogue line without text too) must give back each of its fields as
-// written, and every other event (a comment, a comment line) must come back
+// ASS and SSA sections, script information, style lines and event lines. No
+// event line's text is read as another field: a line is read only where it
+// holds every field its Format line names, and one that does not is kept as
+// it stands. What is read is written again and read back: every written
+// style and event (a dialogue line without text too) must give back each of
+// its fields as written, and every other event (a comment, a comment line, a
+// line of a kind the reader does not know, kept as it stands) must come back
 // in its place as it was written, and never as a dialogue line. The script
-// information comes back in its order with its comment lines. Every record
+// information comes back in its order with its comment lines, and the
+// comment lines among the styles in their places. Every record
 // is written in the usual "Key: value" form, each section once, under
 // "ScriptType: v4.00+"; the script written twice, one after the other, reads
 // as every style once and every event twice; written without its section
@@ -63,9 +67,12 @@ void checkEvent(const AssEvent& written, const QHash<QString, QString>& read) {
 // same keyword and fields under the writer's Format line, one kept as read
 // as the same line.
 void checkOtherEvent(const AssOtherEvent& written, const QString& format, const QString& line) {
-    // The load tries every event line as a dialogue line first.
+    // The load tries every event line as a dialogue line first. (A dialogue
+    // line kept as it stands, short of the fields of its own Format line,
+    // may hold those of the one the writer writes.)
     if (const auto fields = ASSFormat::eventFields(format, line);
-        fields && !fields->value(QStringLiteral("Text")).isEmpty())
+        fields && !fields->value(QStringLiteral("Text")).isEmpty() &&
+        written.keyword != u"Dialogue")
         fuzzsupport::fail("an other event reads back as a dialogue line");
     if (!written.event) {
         if (line != written.line) fuzzsupport::fail("an event kept as read is written otherwise");
@@ -88,15 +95,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto script = ASSFormat::read(lines, header);
     if (!script) return 0;
     AssDocument document{script->scriptInfo, {}, {}, script->keptSections};
+    document.styleComments = script->styleComments;
+    // A style line that does not read gives a style of the defaults, as in
+    // the document.
     for (qsizetype i = 0; i < script->styleLines.size(); ++i) {
-        if (const auto values =
-                readStyle(script->styleFormats[i], script->styleLines[i], script->styleHeaders[i]))
-            document.styleLines.append(writtenStyle(*values));
+        const auto values =
+            readStyle(script->styleFormats[i], script->styleLines[i], script->styleHeaders[i]);
+        document.styleLines.append(values ? writtenStyle(*values) : SCStyle().assStyleString());
     }
     for (qsizetype i = 0; i < script->eventLines.size(); ++i) {
         const QString& event = script->eventLines[i];
         const QString& format = script->eventFormats[i];
         auto fields = ASSFormat::eventFields(format, event);
+        // A line short of a field its Format line names is never read as
+        // fields: its text would land in another one. It is kept as it
+        // stands, as is a line of a kind the reader does not know.
+        const auto counts = ASSFormat::fieldCounts(format, event);
+        const QString keyword = ASSFormat::recordKeyword(event);
+        if (counts && counts->held < counts->named) {
+            const auto other = ASSFormat::otherEvent(format, event);
+            if (fields || (keyword != u"Format" && (!other || other->event)))
+                fuzzsupport::fail("a line short of fields is read as fields");
+        }
+        if (!ASSFormat::isEventKeyword(keyword) && keyword != u"Format" &&
+            !ASSFormat::isCommentLine(event) && !keyword.isEmpty()) {
+            const auto other = ASSFormat::otherEvent(format, event);
+            if (!other || other->event || other->line != event)
+                fuzzsupport::fail("a line of an unknown kind is not kept as it stands");
+        }
         // A dialogue line, with or without text, is a line, as the document
         // reads it; one whose times do not read is left out, as there.
         const auto time = [&fields](const char* name) {
@@ -129,10 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // before a Format line), the writer writes the usual one; comment lines
     // of the script information are written as they were read.
     const QStringList infoLines = SRTFormat::linesOfFileText(document.scriptInfo.writtenText());
+    const auto amongTheStyles = [&document](const QString& line) {
+        return std::any_of(document.styleComments.cbegin(), document.styleComments.cend(),
+                           [&line](const AssStyleComment& c) { return c.line == line; });
+    };
     for (const QString& line : SRTFormat::linesOfFileText(written)) {
         if (ASSFormat::isSectionHeader(line) || line.startsWith(u"Style: ") ||
             line.startsWith(u"Format: ") ||
-            (ASSFormat::isCommentLine(line) && infoLines.contains(line)))
+            (ASSFormat::isCommentLine(line) && (infoLines.contains(line) || amongTheStyles(line))))
             continue;
         const qsizetype colon = line.indexOf(u':');
         if (colon <= 0 || line.mid(colon, 2) != u": ")
@@ -162,6 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (reread->styleLines.size() != document.styleLines.size())
         fuzzsupport::fail("a written style is not read");
+    if (reread->styleComments != document.styleComments)
+        fuzzsupport::fail("a comment line among the styles moves or changes");
     for (qsizetype i = 0; i < reread->styleLines.size(); ++i) {
         const QString& line = document.styleLines[i];
         const QStringList fields = fieldsOf(line);
@@ -227,7 +259,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 !ASSFormat::isCommentLine(line) && SRTFormat::isTimeLine(line, true));
     };
     const QStringList keys = document.scriptInfo.dictionary().keys();
-    const auto styleKind = [](const AssOtherEvent& other) { return other.keyword == u"Style"; };
+    // An event kept as it stands because it lacks a field would stop the
+    // script from being read without headers.
+    const auto styleKind = [](const AssOtherEvent& other) {
+        return other.keyword == u"Style" ||
+               (!other.event && ASSFormat::isEventKeyword(other.keyword));
+    };
     if (document.keptSections.isEmpty() && !document.events.empty() &&
         std::none_of(document.otherEvents.cbegin(), document.otherEvents.cend(), styleKind) &&
         std::none_of(bare.cbegin(), bare.cend(), otherShape) &&
@@ -259,7 +296,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!mended || mended->bareHeaders != QStringList{QStringLiteral("Events")})
             fuzzsupport::fail("a script whose events header has no brackets does not read");
         if (mended->styleLines != reread->styleLines || mended->eventLines != reread->eventLines ||
-            mended->scriptInfo != reread->scriptInfo)
+            mended->scriptInfo != reread->scriptInfo ||
+            mended->styleComments != reread->styleComments)
             fuzzsupport::fail("a script whose events header has no brackets reads otherwise");
     }
     return 0;

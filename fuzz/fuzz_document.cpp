@@ -8,8 +8,13 @@
 // has the shape of a time line. In an SRT save, a line of the input put
 // after a blank line below the first cue's text (a lyric's "Love -->
 // forever") opens as it does without the blank line, unless it holds a
-// time. The file type follows the content (so the test fixtures are seeds
-// as they are), the export encoding the size.
+// time. No line of a script is read from an event line short of a field its
+// Format line names (its text would be read as another field); a script
+// saved as ASS reopens with its comment lines in every section (the script
+// information, the styles, the events) and its event lines of kinds the
+// reader does not know in their places, as they were. The file type follows
+// the content (so the test fixtures are seeds as they are), the export
+// encoding the size.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -18,8 +23,10 @@
 
 #include "FuzzSupport.h"
 #include "SRTShapes.h"
+#include "document/ASSFormat.h"
 #include "document/SCSubtitle.h"
 #include "document/SRTFormat.h"
+#include "document/SubtitleFileText.h"
 #include "platform/LogSink.h"
 
 namespace {
@@ -144,6 +151,64 @@ void checkLineAfterABlankLine(const QString& saved, const QString& line) {
         fuzzsupport::fail("a text line after a blank line is read as a time line");
 }
 
+// Every line of a script document was read from an event line that holds
+// each field its Format line names: the file's lines as the load reads them.
+void checkEveryFieldRead(const QString& path, const SCSubtitle& subtitle) {
+    DocumentFailure failure;
+    const auto text = SubtitleFileText::read(path, QStringLiteral("UTF8"), failure);
+    if (!text) fuzzsupport::fail("a file that opened does not read");
+    QString header;
+    const auto script = ASSFormat::read(SRTFormat::linesOfFileText(*text), header);
+    if (!script) fuzzsupport::fail("a script that opened does not read");
+    for (const auto& line : subtitle.subtitleLinesArray()) {
+        const qsizetype at = qsizetype(line->originalIndex());
+        const auto counts =
+            ASSFormat::fieldCounts(script->eventFormats.value(at), script->eventLines.value(at));
+        if (!counts || counts->held < counts->named)
+            fuzzsupport::fail("a line is read from an event line short of a field");
+    }
+}
+
+// What an ASS save keeps as it stands beside the lines, in the order it
+// writes the events: each comment line and event line of an unknown kind
+// as its text, every other event (a line, a comment with fields) as "".
+QStringList keptInPlace(const SCSubtitle& subtitle) {
+    QStringList order;
+    const KeptEvents& kept = subtitle.keptEvents();
+    auto other = kept.begin();
+    const qsizetype lines = subtitle.subtitleLinesArray().size();
+    for (qsizetype i = 0; i <= lines; ++i) {
+        for (; other != kept.end() && (i == lines || other->linesBefore <= i); ++other) {
+            const bool asRead = !other->event && (other->keyword.isEmpty() ||
+                                                  !ASSFormat::isEventKeyword(other->keyword));
+            order.append(asRead ? other->line : QString());
+        }
+        if (i < lines) order.append(QString());
+    }
+    return order;
+}
+
+// The comment lines of the script information, each with its place among
+// the entries, as a save writes them.
+QStringList infoCommentsInPlace(const SCSubtitle& subtitle) {
+    QStringList found;
+    const QStringList lines = subtitle.scriptInfo().writtenText().split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (ASSFormat::isCommentLine(lines[i])) found.append(QString::number(i) + u' ' + lines[i]);
+    return found;
+}
+
+// Comment lines of every section and the events of unknown kinds keep their
+// places and texts through an ASS save.
+void checkKeptInPlace(const SCSubtitle& saved, const SCSubtitle& reopened) {
+    if (infoCommentsInPlace(reopened) != infoCommentsInPlace(saved))
+        fuzzsupport::fail("a comment line of the script information moves or changes");
+    if (reopened.styleComments() != saved.styleComments())
+        fuzzsupport::fail("a comment line among the styles moves or changes");
+    if (keptInPlace(reopened) != keptInPlace(saved))
+        fuzzsupport::fail("a comment line or unknown event among the events moves or changes");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -168,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto first = loaded(input, type, QStringLiteral("UTF8"));
     if (!first) return 0;
+    if (type == subtitleTypes::ass) checkEveryFieldRead(input, *first);
     // As a user edits an SRT document: a line of the input typed under a
     // text line (short of a time line's full shape, it stays text), and a
     // line whose text is taken away; a save keeps both in their cues.
@@ -212,6 +278,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (second->scriptInfoDictionary().value(QStringLiteral("ScriptType")) != u"v4.00+")
                 fuzzsupport::fail("an ASS save says another script type");
             checkSavedTwice(saved, *second);
+            checkKeptInPlace(*first, *second);
         }
         second->setCurrentExportFileType(exportType);
         if (const QString padded = paddedCopy(path); !padded.isEmpty()) {

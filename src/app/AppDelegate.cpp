@@ -22,6 +22,7 @@
 #include "imagesubs/SCImageSubImporter.h"
 #include "platform/OperationQueue.h"
 #include "platform/RunFolder.h"
+#include "preferences/PreferencesWindow.h"
 #include "preferences/SCPreferencesController.h"
 #include "preferences/SCToolTips.h"
 #include "tools/ApplicationContext.h"
@@ -246,6 +247,9 @@ void AppDelegate::fileMenuItems(QAction* sender) {
         workspace_->openURL(
             MakerAddresses::urlFromAddress(MakerAddresses::onlineTroubleshootingAddress()));
     } else if (title == QStringLiteral("Preferences…")) {
+        // The window has no menu bar; Quit's key works in it as in any other
+        // (an OK that waits for another Quillmar's save can be left so).
+        preferencesController_->window()->addAction(actions_->quitAction());
         preferencesController_->openPreferencesPanel();
     } else if (title == QLatin1String("Send Bug Report")) {
         workspace_->openURL(MakerAddresses::urlFromAddress(MakerAddresses::bugReportMailAddress()));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -140,11 +141,18 @@ class SCMainWindowController : public ViewWindowController {
     // The export as the destination asks for it, in the export encoding.
     void exportDocument();
     void exportToDisk(const QString& encoding);
-    void exportToApplication(const QString& encoding);
+    // The export to the file the user chose, without the comment lines
+    // `commentLinesLeftOut` names.
+    void exportToPath(const QString& path, const QString& encoding,
+                      const QStringList& commentLinesLeftOut);
+    void exportToApplication(const QString& encoding, const QStringList& commentLinesLeftOut = {});
     // The lines an export writes without text because the OCR could not
     // read them.
     qsizetype unreadLinesToExport() const;
-    void showExportFailure();
+    // The sheet of a failed export. Where the encoding cannot hold comment
+    // lines that no window shows, it names them, and `again`, where given,
+    // exports once more without them when the user chooses so.
+    void showExportFailure(std::function<void(const QStringList& commentLinesLeftOut)> again = {});
     // `pathSet`: the preferences hold a path for the application.
     void showLaunchFailure(const QString& destination, bool pathSet);
     // The sheet for a preview that did not play; none when it played.

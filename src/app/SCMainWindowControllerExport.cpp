@@ -48,9 +48,80 @@ QString writeAdvice(const QString& reason) {
     return QStringLiteral("Check the folder.");
 }
 
+// A comment line that no window shows, named by its place: one of the
+// script information by its text, one among the styles or events by the
+// style or line it follows.
+QString commentLineName(const DocumentFailure::CommentLine& comment) {
+    using Section = DocumentFailure::CommentLine::Section;
+    if (comment.section == Section::scriptInfo) {
+        const qsizetype most = 80;
+        const QString text =
+            comment.text.size() > most ? comment.text.left(most - 1) + QChar(0x2026) : comment.text;
+        return "the comment line \"" + text + "\" of the script information";
+    }
+    QString name;
+    if (comment.section == Section::styles)
+        name = comment.afterStyle
+                   ? "the comment line after the style \"" + *comment.afterStyle + "\""
+                   : QStringLiteral("the comment line before the first style");
+    else
+        name = comment.afterLine > 0
+                   ? "the comment line after line " + QString::number(comment.afterLine)
+                   : QStringLiteral("the comment line before line 1");
+    if (comment.inPlace > 1)
+        name += QStringLiteral(" (%1 %2 of %3 there)")
+                    .arg(comment.section == Section::styles ? QStringLiteral("comment")
+                                                            : QStringLiteral("event"),
+                         QString::number(comment.number), QString::number(comment.inPlace));
+    return name;
+}
+
+// Every comment line that the export encoding cannot hold, named; the
+// sheet lists the first few, its details all of them.
+struct CommentFailureText {
+    QString informative;
+    QString detailed;
+};
+
+CommentFailureText commentFailureText(const DocumentFailure& failure, bool canLeaveOut) {
+    const qsizetype shown = 8;
+    const auto& comments = failure.commentLines;
+    const bool one = comments.size() == 1;
+    const QString encoding = " cannot be written in the encoding \"" + failure.encoding + "\"";
+    CommentFailureText text;
+    if (one) {
+        const QString name = commentLineName(comments.front());
+        text.informative = name.left(1).toUpper() + name.mid(1) + encoding + ".";
+    } else {
+        text.informative = "These comment lines" + encoding + ":";
+        for (qsizetype i = 0; i < comments.size(); ++i) {
+            const QString line = QStringLiteral("\n\u2022 ") + commentLineName(comments[i]);
+            if (i < shown) text.informative += line;
+            text.detailed += (i == 0 ? line.mid(1) : line);
+        }
+        if (comments.size() > shown)
+            text.informative += QStringLiteral("\n\u2026 and %1 more (see the details)")
+                                    .arg(comments.size() - shown);
+        else
+            text.detailed.clear();
+    }
+    // After a list, on a line of its own.
+    text.informative += one ? u' ' : u'\n';
+    if (!canLeaveOut)
+        text.informative += QStringLiteral("Choose another export encoding in the preferences.");
+    else
+        text.informative += QStringLiteral(
+                                "No window shows comment lines: export without %1, or choose "
+                                "another export encoding in the preferences.")
+                                .arg(one ? QStringLiteral("it") : QStringLiteral("them"));
+    return text;
+}
+
 // The informative text of the export failure sheet: the reason the document
 // gives for its last failed write, in the user's terms.
 QString exportFailureText(const DocumentFailure& failure) {
+    if (!failure.commentLines.isEmpty() && !failure.encoding.isEmpty())
+        return commentFailureText(failure, false).informative;
     using Kind = DocumentFailure::Kind;
     if (failure.kind == Kind::unencodable && !failure.encoding.isEmpty() && failure.keptEvent) {
         // An event the table does not show is named by the line it follows.
@@ -197,27 +268,61 @@ void SCMainWindowController::exportToDisk(const QString& encoding) {
             QStringLiteral("The export type's extension was added to the name you chose. "
                            "Replacing the file overwrites what it holds.")))
         return;
-    if (windowSubtitle_->writeSubToURL(QUrl::fromLocalFile(path), encoding) != resultTypes::ok)
-        showExportFailure();
+    exportToPath(path, encoding, {});
+}
+
+void SCMainWindowController::exportToPath(const QString& path, const QString& encoding,
+                                          const QStringList& commentLinesLeftOut) {
+    if (windowSubtitle_->writeSubToURL(QUrl::fromLocalFile(path), encoding, commentLinesLeftOut) !=
+        resultTypes::ok)
+        showExportFailure([this, path, encoding](const QStringList& leftOut) {
+            exportToPath(path, encoding, leftOut);
+        });
     else
         markDocumentExported();
 }
 
-void SCMainWindowController::showExportFailure() {
+void SCMainWindowController::showExportFailure(
+    std::function<void(const QStringList& commentLinesLeftOut)> again) {
     if (!window_) return;
-    Sheets::showWarning(window_.get(), QStringLiteral("Quillmar Could Not Export This File"),
-                        exportFailureText(windowSubtitle_->lastFailure()));
+    const QString message = QStringLiteral("Quillmar Could Not Export This File");
+    const DocumentFailure failure = windowSubtitle_->lastFailure();
+    if (!again || failure.commentLines.isEmpty() || failure.encoding.isEmpty()) {
+        Sheets::showWarning(window_.get(), message, exportFailureText(failure));
+        return;
+    }
+    // Lines that the user can neither see nor change: the same export
+    // without them, at the user's word, or another encoding.
+    QStringList leftOut;
+    for (const auto& comment : failure.commentLines) leftOut.append(comment.text);
+    const CommentFailureText text = commentFailureText(failure, true);
+    Sheets::askOnWindow(
+        window_.get(), message, text.informative,
+        [this, again = std::move(again), leftOut](bool ok) {
+            // Once the sheet has gone: a failure of this export shows one of
+            // its own.
+            if (ok)
+                QMetaObject::invokeMethod(
+                    this, [again, leftOut] { again(leftOut); }, Qt::QueuedConnection);
+        },
+        leftOut.size() == 1 ? QStringLiteral("Export Without It")
+                            : QStringLiteral("Export Without Them"),
+        text.detailed);
 }
 
-void SCMainWindowController::exportToApplication(const QString& encoding) {
+void SCMainWindowController::exportToApplication(const QString& encoding,
+                                                 const QStringList& commentLinesLeftOut) {
     const QString destination = exportDestination_;
     const auto panel = appPreferences()->preferencePanelDictionary();
     const QString key = destination.left(1).toLower() + destination.mid(1) + "Path";
     const QVariant stored = panel ? panel->value(key) : QVariant();
     const QString location = stored.typeId() == QMetaType::QString ? stored.toString() : QString();
-    const auto temporary = windowSubtitle_->exportTempSubtitleWithEncoding(encoding);
+    const auto temporary =
+        windowSubtitle_->exportTempSubtitleWithEncoding(encoding, commentLinesLeftOut);
     if (!temporary) {
-        showExportFailure();
+        showExportFailure([this, encoding](const QStringList& leftOut) {
+            exportToApplication(encoding, leftOut);
+        });
         return;
     }
     const QString file = temporary->toLocalFile();

@@ -82,7 +82,11 @@ void SCMainWindowController::windowDidLoad() {
         }
     }
     if (!ok) {
-        showCanNotOpenSheet(QStringLiteral("Check to see if this is a valid subtitle file."));
+        // A file of another kind (a movie, where a subtitle was meant) that
+        // is not there is told as not there: that is why it cannot open.
+        showCanNotOpenSheet(
+            platform::RegularFile::absence(file.filePath())
+                .value_or(QStringLiteral("Check to see if this is a valid subtitle file.")));
         return;
     }
     window_->show();

@@ -32,9 +32,11 @@ QMessageBox* showWarning(QWidget* window, const QString& message, const QString&
 }
 
 QMessageBox* askOnWindow(QWidget* window, const QString& message, const QString& informative,
-                         std::function<void(bool ok)> answered) {
+                         std::function<void(bool ok)> answered, const QString& okLabel,
+                         const QString& detailed) {
     QMessageBox* box = makeBox(window, message, informative);
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (!detailed.isEmpty()) box->setDetailedText(detailed);
+    QPushButton* ok = box->addButton(okLabel, QMessageBox::AcceptRole);
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     QObject::connect(

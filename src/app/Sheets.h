@@ -15,9 +15,13 @@ namespace Sheets {
 QMessageBox* showWarning(QWidget* window, const QString& message, const QString& informative,
                          std::function<void()> ended = {});
 
-// "OK" first (the default) and "Cancel"; `answered` gets true for "OK".
+// "OK" first (the default) and "Cancel"; `answered` gets true for "OK". The
+// first button may be named otherwise ("Export Without Them"); `detailed`,
+// where given, stands behind "Show Details…".
 QMessageBox* askOnWindow(QWidget* window, const QString& message, const QString& informative,
-                         std::function<void(bool ok)> answered);
+                         std::function<void(bool ok)> answered,
+                         const QString& okLabel = QStringLiteral("OK"),
+                         const QString& detailed = {});
 
 // Application-modal, waits for the answer: true for "OK" (the first button).
 bool askApplicationModal(const QString& message, const QString& informative);

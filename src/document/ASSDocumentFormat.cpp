@@ -8,7 +8,17 @@
 #include "document/ParallelTextPieces.h"
 #include "document/SCSubtitle.h"
 #include "document/SRTFormat.h"
+#include "document/SubtitleFileText.h"
 #include "formatting/SCStyle.h"
+
+namespace {
+
+// A comment line among the events that this write leaves out.
+bool isLeftOut(const AssOtherEvent& event, const QStringList& commentsLeftOut) {
+    return !event.event && event.keyword.isEmpty() && commentsLeftOut.contains(event.line);
+}
+
+}  // namespace
 
 DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     DocumentContent content;
@@ -16,7 +26,7 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     // The lines are copies: the whole text is not kept while they are read.
     QStringList lines = SRTFormat::linesOfFileText(text);
     text = QString();
-    auto script = ASSFormat::read(lines, styleHeader);
+    auto script = ASSFormat::read(lines, styleHeader, &content.refusal);
     lines = QStringList();  // the script holds the strings it needs
     if (!styleHeader.isNull()) content.styleHeader = styleHeader;
     if (!script) return content;
@@ -32,6 +42,7 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     content.keepsEmpty = true;
     content.scriptInfo = script->scriptInfo;
     content.keptSections = script->keptSections;
+    content.styleComments = script->styleComments;
 
     // A script without a styles section gets the one default style, as an
     // SRT document does; its lines keep the style names they carry.
@@ -67,23 +78,34 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
                                    }
                                    return result;
                                });
-    qsizetype unreadDialogue = 0;
+    Unread unreadDialogue;
     if (unread.load() > 0)
         content.keptEvents = keptEvents(script->eventLines, formats, content.lines, unreadDialogue);
-    // A dialogue line whose times do not read is left out; the log says how
-    // many were, once for the load.
-    if (unreadDialogue > 0 && !textOnly)
+    // A dialogue line whose times do not read is left out; one that lacks a
+    // field is kept as read. The log says how many were, once for the load.
+    if (unreadDialogue.times > 0 && !textOnly)
         qpl(QStringLiteral("ASS import: %1 dialogue line(s) left out, their times do not read")
-                .arg(unreadDialogue));
-    // Dialogue lines with text of which not one reads (their times, say) are
-    // no empty script: the file is no subtitle as read.
-    if (content.lines.isEmpty() && unreadDialogue > 0) content.keepsEmpty = false;
+                .arg(unreadDialogue.times));
+    if (!unreadDialogue.lacking.isEmpty() && !textOnly)
+        qpl(QStringLiteral("ASS import: %1 dialogue line(s) with fewer fields than their Format "
+                           "line names kept as read, not shown (the first: \"%2\")")
+                .arg(QString::number(unreadDialogue.lacking.size()),
+                     unreadDialogue.lacking.front()));
+    // Dialogue lines of which not one reads (their times, say, or a field
+    // missing) are no empty script: the file is no subtitle as read.
+    if (content.lines.isEmpty() &&
+        (unreadDialogue.times > 0 || !unreadDialogue.lacking.isEmpty())) {
+        content.keepsEmpty = false;
+        if (!unreadDialogue.lacking.isEmpty())
+            content.refusal = QStringLiteral("No dialogue line reads: ") +
+                              ASSFormat::lackingFields(formats[unreadDialogue.firstLacking],
+                                                       unreadDialogue.lacking.front());
+    }
     return content;
 }
 
 KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QStringList& formats,
-                                         const SCSubtitleLineList& lines,
-                                         qsizetype& unreadDialogue) {
+                                         const SCSubtitleLineList& lines, Unread& unreadDialogue) {
     // The lines are in file order with their positions as numbers, so one
     // walk tells how many stand before each event.
     std::vector<AssOtherEvent> kept;
@@ -94,11 +116,15 @@ KeptEvents ASSDocumentFormat::keptEvents(const QStringList& events, const QStrin
             continue;
         }
         if (auto other = ASSFormat::otherEvent(formats[i], events[i])) {
+            if (other->keyword == u"Dialogue") {
+                if (unreadDialogue.lacking.isEmpty()) unreadDialogue.firstLacking = i;
+                unreadDialogue.lacking.append(events[i]);
+            }
             other->linesBefore = before;
             kept.push_back(std::move(*other));
         } else if (const auto fields = ASSFormat::eventFields(formats[i], events[i]);
                    fields && !fields->value(QStringLiteral("Text")).isEmpty()) {
-            ++unreadDialogue;
+            ++unreadDialogue.times;
         }
     }
     return KeptEvents(std::move(kept));
@@ -117,20 +143,25 @@ bool ASSDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
     QStringList styleLines;
     for (const auto& style : subtitle.subtitleStylesArray())
         styleLines.append(style->assStyleString(styleCommas));
-    if (!sink(ASSFormat::headerText(subtitle.scriptInfo(), styleLines))) return false;
+    const QStringList& leftOut = notes.commentLinesLeftOut;
+    if (!sink(ASSFormat::headerText(subtitle.scriptInfo(), styleLines, subtitle.styleComments(),
+                                    leftOut)))
+        return false;
     const auto& lines = subtitle.subtitleLinesArray();
     // The events that are no lines go before the line they stood before in
     // the file (also one that is left out), the rest after the last line.
     const KeptEvents& others = subtitle.keptEvents();
     const bool events = ParallelTextPieces::run(
         std::size_t(lines.size()),
-        [&lines, &eventCommas, &others](QString& text, std::size_t first, std::size_t end) {
+        [&lines, &eventCommas, &others, &leftOut](QString& text, std::size_t first,
+                                                  std::size_t end) {
             text.reserve(qsizetype(end - first) * 96);
             bool commas = false;
             auto other = others.from(first);
             for (std::size_t i = first; i < end; ++i) {
                 for (; other != others.end() && std::size_t(other->linesBefore) <= i; ++other)
-                    if (ASSFormat::appendOtherEvent(text, *other)) commas = true;
+                    if (!isLeftOut(*other, leftOut) && ASSFormat::appendOtherEvent(text, *other))
+                        commas = true;
                 const auto& line = lines[qsizetype(i)];
                 if (!line->isExcluded() && ASSFormat::appendDialogue(text, line->assEvent()))
                     commas = true;
@@ -140,7 +171,8 @@ bool ASSDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
         sink);
     QString last;
     for (auto other = others.from(std::size_t(lines.size())); other != others.end(); ++other)
-        if (ASSFormat::appendOtherEvent(last, *other)) eventCommas = true;
+        if (!isLeftOut(*other, leftOut) && ASSFormat::appendOtherEvent(last, *other))
+            eventCommas = true;
     if (styleCommas || eventCommas) notes.commasReplaced = true;
     if (!events || (!last.isEmpty() && !sink(std::move(last)))) return false;
     QString kept;
@@ -152,6 +184,56 @@ std::optional<DocumentFailure::KeptEvent> ASSDocumentFormat::keptEventWriting(
     const SCSubtitle& subtitle, const QString& text, qint64 textLine) const {
     return subtitle.keptEvents().writing(lineOfText(text, textLine),
                                          subtitle.subtitleLinesArray().size());
+}
+
+QList<DocumentFailure::CommentLine> ASSDocumentFormat::commentLines(const SCSubtitle& subtitle) {
+    using CommentLine = DocumentFailure::CommentLine;
+    QList<CommentLine> found;
+    for (const QString& comment : subtitle.scriptInfo().writtenComments())
+        found.append({CommentLine::Section::scriptInfo, comment});
+    // Among the styles, by the style each follows, as the styles table
+    // names them.
+    const SCStyleList& styles = subtitle.subtitleStylesArray();
+    const QList<AssStyleComment> styleComments = subtitle.styleComments();
+    for (qsizetype i = 0; i < styleComments.size(); ++i) {
+        const qsizetype before = std::min(styleComments[i].stylesBefore, styles.size());
+        CommentLine line{CommentLine::Section::styles, styleComments[i].line};
+        if (before > 0) line.afterStyle = styles[before - 1]->Name();
+        const auto samePlace = [&](const AssStyleComment& other) {
+            return std::min(other.stylesBefore, styles.size()) == before;
+        };
+        line.number =
+            std::count_if(styleComments.cbegin(), styleComments.cbegin() + i, samePlace) + 1;
+        line.inPlace = std::count_if(styleComments.cbegin(), styleComments.cend(), samePlace);
+        found.append(line);
+    }
+    // Among the events, by the line each follows, as the lines table
+    // numbers them.
+    const KeptEvents& events = subtitle.keptEvents();
+    const qsizetype documentLines = subtitle.subtitleLinesArray().size();
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].event || !events[i].keyword.isEmpty()) continue;
+        const DocumentFailure::KeptEvent place = events.place(i, documentLines);
+        found.append({CommentLine::Section::events, events[i].line, std::nullopt, place.afterLine,
+                      place.number, place.inPlace});
+    }
+    return found;
+}
+
+QList<DocumentFailure::CommentLine> ASSDocumentFormat::unencodableComments(
+    const SCSubtitle& subtitle, const QString& text, qint64 textLine, const QString& encodingName,
+    const QStringList& leftOut) const {
+    QList<DocumentFailure::CommentLine> comments = commentLines(subtitle);
+    comments.removeIf([&leftOut](const auto& comment) { return leftOut.contains(comment.text); });
+    const QStringView failing = lineOfText(text, textLine);
+    if (std::none_of(comments.cbegin(), comments.cend(),
+                     [failing](const auto& comment) { return comment.text == failing; }))
+        return {};
+    comments.removeIf([&encodingName](const auto& comment) {
+        DocumentFailure failure;
+        return SubtitleFileText::encode(comment.text, encodingName, failure).has_value();
+    });
+    return comments;
 }
 
 QString ASSDocumentFormat::writtenLine(const SCSubtitleLine& line, const WriteNotes&) const {

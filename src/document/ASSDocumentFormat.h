@@ -13,15 +13,30 @@ class ASSDocumentFormat : public DocumentFormat {
     std::optional<DocumentFailure::KeptEvent> keptEventWriting(const SCSubtitle& subtitle,
                                                                const QString& text,
                                                                qint64 textLine) const override;
+    QList<DocumentFailure::CommentLine> unencodableComments(
+        const SCSubtitle& subtitle, const QString& text, qint64 textLine,
+        const QString& encodingName, const QStringList& leftOut) const override;
 
   protected:
     QString writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const override;
 
   private:
+    // Every comment line of the document as the export writes it, with its
+    // section and place, in the order written.
+    static QList<DocumentFailure::CommentLine> commentLines(const SCSubtitle& subtitle);
+    // The dialogue lines of a file that give no line: those with text whose
+    // times do not read, left out, and those with fewer fields than their
+    // Format line names, kept as read (with the place of the first).
+    struct Unread {
+        qsizetype times = 0;
+        QStringList lacking;
+        qsizetype firstLacking = 0;
+    };
     // The events of the events block kept without being lines, each with the
     // number of lines before it; `events` holds the lines the parse did not
-    // take, `formats` the Format line of each. `unreadDialogue` counts the dialogue lines with text
-    // that are neither (their times do not read).
+    // take, `formats` the Format line of each. `unreadDialogue` receives the
+    // dialogue lines that are neither lines nor events, and those kept as
+    // read.
     static KeptEvents keptEvents(const QStringList& events, const QStringList& formats,
-                                 const SCSubtitleLineList& lines, qsizetype& unreadDialogue);
+                                 const SCSubtitleLineList& lines, Unread& unreadDialogue);
 };

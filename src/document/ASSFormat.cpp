@@ -104,11 +104,26 @@ std::optional<QStringView> dialogueBody(QStringView line) {
     return recordBody(line, QLatin1String("Dialogue"));
 }
 
+// The names a line's fields must give values to: those up to the last that
+// is not blank (a Format line that ends in "," names no field after it).
+qsizetype namedFields(const QStringList& names) {
+    qsizetype named = names.size();
+    while (named > 0 && names[named - 1].trimmed().isEmpty()) --named;
+    return named;
+}
+
+// Whether a record's fields give a value to every name of its Format line. A
+// line with fewer cannot be read: which field it lacks cannot be told, and
+// each value after the gap (a text among them) would be read as another field.
+bool holdsEveryField(const QStringList& names, QStringView body) {
+    return body.count(u',') + 1 >= namedFields(names);
+}
+
 // The values of an event's fields for `names` Format names: split at ",",
 // the last name taking the rest of the line, commas included.
 QList<QStringView> valuesOf(QStringView body, qsizetype names) {
     QList<QStringView> values = body.split(u',');
-    if (values.size() > names) {
+    if (names > 0 && values.size() > names) {
         const qsizetype last = names - 1;
         values[last] = body.mid(values[last].data() - body.data());
         values.resize(names);
@@ -128,6 +143,22 @@ QHash<QString, QString> pairedFields(const QStringList& names, QStringView body)
         fields.insert(name, values[i].trimmed().toString());
     }
     return fields;
+}
+
+// The line breaks that a Text field of nothing but "\N" marks (blanks
+// around them allowed) stands for; empty for any other text. `body` is the
+// event's fields as they stand on the line.
+QString onlyBreaksText(const QStringList& names, QStringView body) {
+    const QList<QStringView> values = valuesOf(body, names.size());
+    for (qsizetype i = std::min(names.size(), values.size()) - 1; i >= 0; --i) {
+        if (names[i].trimmed() != u"Text") continue;
+        const QStringView text = values[i].trimmed();
+        if (text.isEmpty() || text.size() % 2 != 0) return {};
+        for (qsizetype k = 0; k < text.size(); k += 2)
+            if (text.mid(k, 2) != u"\\N") return {};
+        return QString(text.size() / 2, u'\n');
+    }
+    return {};
 }
 
 // The style Format line of a styles section that has none: the fields its
@@ -165,8 +196,13 @@ class StyleBlocks {
         QHash<QString, qsizetype> metInBlock;
         QList<std::pair<QString, qsizetype>> added;
         for (auto line = block.cbegin() + 1; line != block.cend(); ++line) {
-            // Only "Style:" lines are styles: a blank line, a comment or a
-            // stray text in the block gives none.
+            // A comment line stays where it stands among the styles.
+            if (ASSFormat::isCommentLine(*line)) {
+                script_.styleComments.append({script_.styleLines.size(), *line});
+                continue;
+            }
+            // Only "Style:" lines are styles: a blank line or a stray text in
+            // the block gives none.
             if (!recordBody(*line, QLatin1String("Style"))) continue;
             const auto name = StyleLineReader::nameOf(formatLine, *line);
             if (name) {
@@ -209,6 +245,30 @@ QString ASSFormat::recordKeyword(QStringView line) {
 bool ASSFormat::isCommentLine(QStringView line) {
     const qsizetype first = afterBlanks(line);
     return first < line.size() && (line[first] == u';' || line[first] == u'!');
+}
+
+QString ASSFormat::lackingFields(const QString& formatLine, const QString& eventLine) {
+    const auto counts = fieldCounts(formatLine, eventLine);
+    return QStringLiteral(
+               "its line \"%1\" holds %2 field(s) where the events Format line "
+               "\"%3\" names %4")
+        .arg(eventLine.trimmed(), QString::number(counts ? counts->held : 0), formatLine.trimmed(),
+             QString::number(counts ? counts->named : 0));
+}
+
+bool ASSFormat::isEventKeyword(QStringView keyword) {
+    for (const char* known : {"Dialogue", "Comment", "Picture", "Sound", "Movie", "Command"})
+        if (keyword == QLatin1String(known)) return true;
+    return false;
+}
+
+std::optional<ASSFormat::FieldCounts> ASSFormat::fieldCounts(const QString& formatLine,
+                                                             QStringView eventLine) {
+    const auto names = formatNames(formatLine);
+    qsizetype colon = 0;
+    if (!names || leadingKeyword(eventLine, colon).isEmpty()) return std::nullopt;
+    const QStringView body = eventLine.mid(afterBlanks(eventLine, colon + 1));
+    return FieldCounts{body.count(u',') + 1, namedFields(*names)};
 }
 
 std::optional<ASSFormat::Sections> ASSFormat::findSections(const QStringList& lines,
@@ -278,12 +338,16 @@ std::optional<QHash<QString, QString>> ASSFormat::eventFields(const QString& for
     const auto names = formatNames(formatLine);
     if (!names) return std::nullopt;
     const auto body = dialogueBody(dialogueLine);
-    if (!body) return std::nullopt;
+    if (!body || !holdsEveryField(*names, *body)) return std::nullopt;
     QString event = body->toString();
     event.replace(QLatin1String("\\N"), QLatin1String("\n"));
     QHash<QString, QString> fields = pairedFields(*names, event);
-    if (auto text = fields.find(QStringLiteral("Text")); text != fields.end())
+    if (auto text = fields.find(QStringLiteral("Text")); text != fields.end()) {
         *text = withoutBlankGuards(*text);
+        // A text of nothing but "\N" (a blank cue an SSA file holds) is its
+        // line breaks, which the trimming of the fields would take away.
+        if (text->isEmpty()) *text = onlyBreaksText(*names, *body);
+    }
     return fields;
 }
 
@@ -294,15 +358,20 @@ std::optional<AssOtherEvent> ASSFormat::otherEvent(const QString& formatLine,
     if (isCommentLine(eventLine)) return AssOtherEvent{{}, std::nullopt, eventLine};
     qsizetype colon = 0;
     const QStringView keyword = leadingKeyword(eventLine, colon);
-    // A dialogue line, with or without text, is a line of the document.
-    if (keyword.isEmpty() || keyword == u"Format" || keyword == u"Dialogue") return std::nullopt;
+    if (keyword.isEmpty() || keyword == u"Format") return std::nullopt;
     const auto format = formatNames(formatLine);
+    const QStringView body = QStringView(eventLine).mid(afterBlanks(eventLine, colon + 1));
+    const bool allFields = format && holdsEveryField(*format, body);
+    // A dialogue line, with or without text, is a line of the document,
+    // unless it lacks a field of its Format line.
+    if (keyword == u"Dialogue" && (allFields || !format)) return std::nullopt;
     AssOtherEvent other;
     other.keyword = keyword.toString();
     other.line = eventLine;
-    if (!format) return other;
+    // A line of a kind the reader does not know ("Note: …"), or one whose
+    // values cannot all be paired with their names, is kept as it stands.
+    if (!allFields || !isEventKeyword(keyword)) return other;
     const QStringList& names = *format;
-    const QStringView body = QStringView(eventLine).mid(afterBlanks(eventLine, colon + 1));
 
     // The fields as a dialogue line's are read...
     QString converted = body.toString();
@@ -381,13 +450,14 @@ qint64 ASSFormat::eventInteger(const QString& value) {
     return negative ? -number : number;
 }
 
-std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styleHeader) {
+std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styleHeader,
+                                         QString* refusal) {
     // A file that reads as it stands is read so; only one that does not is
     // tried without headers, then with its bracketless headers mended.
     AssScript script;
     auto sections = findSections(lines, styleHeader);
     if (!sections) {
-        sections = HeaderlessScript::sectionsOf(lines);
+        sections = HeaderlessScript::sectionsOf(lines, refusal);
         script.headersMissing = sections.has_value();
         if (sections && sections->styles) styleHeader = sections->styles->front().front();
     }
@@ -397,6 +467,7 @@ std::optional<AssScript> ASSFormat::read(const QStringList& lines, QString& styl
             sections = findSections(*mended, styleHeader);
         if (!sections) return std::nullopt;
         script.bareHeaders = bare;
+        if (refusal) refusal->clear();
     }
     script.scriptInfo = ScriptInfo::read(sections->scriptInfo);
     if (sections->styles) {
@@ -450,6 +521,10 @@ const QStringList& ASSFormat::eventFieldNames() {
 // A text that itself begins or ends with such a block next to white space or
 // another block gets one more, so that it reads back as itself.
 QString ASSFormat::withBlankGuards(const QString& text) {
+    // Line breaks alone are written as "\N" marks, which the reader keeps.
+    if (!text.isEmpty() &&
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\n'; }))
+        return text;
     const bool front = needsFrontGuard(text), back = needsBackGuard(text);
     if (!front && !back) return text;
     QString guarded = text;
@@ -521,13 +596,26 @@ bool ASSFormat::appendEvent(QString& text, QStringView prefix, const AssEvent& e
     return commasReplaced;
 }
 
-QString ASSFormat::headerText(const ScriptInfo& scriptInfo, const QStringList& styleLines) {
+QString ASSFormat::headerText(const ScriptInfo& scriptInfo, const QStringList& styleLines,
+                              const QList<AssStyleComment>& styleComments,
+                              const QStringList& commentsLeftOut) {
     QString text = QStringLiteral("[Script Info]\n");
-    text += scriptInfo.writtenText();
+    text += scriptInfo.writtenText(commentsLeftOut);
 
     text += QStringLiteral("\n[V4+ Styles]\n");
     text += SCStyle::assStyleFormatString() + u'\n';
-    for (const QString& style : styleLines) text += escapeLineBreaks(style) + u'\n';
+    // Each comment line before the style it stood before, the rest after
+    // the last.
+    auto comment = styleComments.cbegin();
+    const auto appendCommentsBefore = [&](qsizetype style) {
+        for (; comment != styleComments.cend() && comment->stylesBefore <= style; ++comment)
+            if (!commentsLeftOut.contains(comment->line)) text += comment->line + u'\n';
+    };
+    for (qsizetype i = 0; i < styleLines.size(); ++i) {
+        appendCommentsBefore(i);
+        text += escapeLineBreaks(styleLines[i]) + u'\n';
+    }
+    appendCommentsBefore(std::numeric_limits<qsizetype>::max());
 
     text += QStringLiteral("\n[Events]\n");
     text += eventFormatLine() + u'\n';
@@ -543,7 +631,7 @@ void ASSFormat::appendKeptSections(QString& text, const QStringList& sections) {
 }
 
 QString ASSFormat::documentText(const AssDocument& document) {
-    QString text = headerText(document.scriptInfo, document.styleLines);
+    QString text = headerText(document.scriptInfo, document.styleLines, document.styleComments);
     text.reserve(text.size() + qsizetype(document.events.size()) * 96);
     auto other = document.otherEvents.cbegin();
     const auto othersEnd = document.otherEvents.cend();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -48,6 +49,24 @@ struct DocumentFailure {
         qint64 inPlace = 1;
     };
     std::optional<KeptEvent> keptEvent = std::nullopt;
+    // For such a text in a comment line (";" or "!" first) of a script, which
+    // no window shows: every comment line of the document that the encoding
+    // cannot hold, in the order written, each named by its place. An export
+    // may leave them out.
+    struct CommentLine {
+        enum class Section { scriptInfo, styles, events };
+        Section section = Section::scriptInfo;
+        QString text;  // as the export writes it
+        // Among the styles: the name of the style it follows (none before
+        // the first). Among the events: the document's line it follows (0:
+        // it stands before line 1). In either, which of the comments or
+        // kept events in that place it is (from 1).
+        std::optional<QString> afterStyle = std::nullopt;
+        qint64 afterLine = 0;
+        qint64 number = 1;
+        qint64 inPlace = 1;
+    };
+    QList<CommentLine> commentLines = {};
 
     explicit operator bool() const { return kind != Kind::none; }
 

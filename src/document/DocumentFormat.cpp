@@ -60,6 +60,10 @@ void DocumentFormat::logWritten(const WriteNotes& notes) {
         qpl(
             QStringLiteral("ASS export: a comma in a style field or in an event's Style, Name or "
                            "Effect is written as \";\""));
+    for (const QString& comment : notes.commentLinesLeftOut)
+        qpl(QStringLiteral("ASS export: the comment line \"%1\" is left out, as chosen: the "
+                           "export encoding cannot hold it")
+                .arg(comment));
 }
 
 qint64 DocumentFormat::documentLineWriting(const SCSubtitle& subtitle, const QString& text,
@@ -82,4 +86,11 @@ std::optional<DocumentFailure::KeptEvent> DocumentFormat::keptEventWriting(const
                                                                            const QString&,
                                                                            qint64) const {
     return std::nullopt;
+}
+
+QList<DocumentFailure::CommentLine> DocumentFormat::unencodableComments(const SCSubtitle&,
+                                                                        const QString&, qint64,
+                                                                        const QString&,
+                                                                        const QStringList&) const {
+    return {};
 }

@@ -33,8 +33,13 @@ struct DocumentContent {
     std::optional<SCStyleList> styles;  // none: the document's one default style
     SCSubtitleLineList lines;
     QStringList keptSections;
+    // The comment lines among the styles (ASS only).
+    QList<AssStyleComment> styleComments;
     // The events kept without being lines, in file order (ASS only).
     KeptEvents keptEvents;
+    // Why a file that is no subtitle as read is none, where the reader can
+    // say more than that (a script without headers whose lines lack fields).
+    QString refusal;
 };
 
 // A text format as the document uses it: reading a file's lines into lines
@@ -64,6 +69,10 @@ class DocumentFormat {
     struct WriteNotes {
         // A comma in an ASS field other than an event's Text, written as ";".
         bool commasReplaced = false;
+        // The comment lines (";" or "!" first) of a script, as they are
+        // written, that the caller chose to leave out: the export encoding
+        // cannot hold them. Set before the write.
+        QStringList commentLinesLeftOut = {};
         // Set before writing, for an encoding without a no-break space: the
         // SRT text writes what an ASS text's "\h" stands for as a plain
         // space (SCSubtitleLine::srtCue).
@@ -94,6 +103,12 @@ class DocumentFormat {
     virtual std::optional<DocumentFailure::KeptEvent> keptEventWriting(const SCSubtitle& subtitle,
                                                                        const QString& text,
                                                                        qint64 textLine) const;
+    // Where line `textLine` of `text` is a comment line of the document,
+    // every comment line of it that the encoding `encodingName` cannot hold,
+    // in the order written; none otherwise. Comments `leftOut` are none.
+    virtual QList<DocumentFailure::CommentLine> unencodableComments(
+        const SCSubtitle& subtitle, const QString& text, qint64 textLine,
+        const QString& encodingName, const QStringList& leftOut) const;
 
   protected:
     // Line `number` of `text`, from 1, as the encoder's failure counts them.

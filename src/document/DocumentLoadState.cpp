@@ -17,6 +17,7 @@ QUILLMAR_GUARDED(QString, importEncoding, setImportEncoding, importEncoding_)
 QUILLMAR_GUARDED(QString, styleHeader, setStyleHeader, styleHeader_)
 QUILLMAR_GUARDED(ScriptInfo, scriptInfo, setScriptInfo, scriptInfo_)
 QUILLMAR_GUARDED(QStringList, keptSections, setKeptSections, keptSections_)
+QUILLMAR_GUARDED(QList<AssStyleComment>, styleComments, setStyleComments, styleComments_)
 QUILLMAR_GUARDED(DocumentFailure, lastFailure, setLastFailure, lastFailure_)
 QUILLMAR_GUARDED(QString, unreadLinesNote, setUnreadLinesNote, unreadLinesNote_)
 

@@ -9,6 +9,7 @@
 
 #include "document/DocumentFailure.h"
 #include "document/ScriptInfo.h"
+#include "document/SubtitleRecords.h"
 
 // The part of a document that a load or re-read writes on its own thread
 // while the main thread (the views) reads it: one mutex guards the texts,
@@ -28,6 +29,9 @@ class DocumentLoadState {
     void assignScriptInfo(const QMap<QString, QString>& entries);
     QStringList keptSections() const;
     void setKeptSections(const QStringList& sections);
+    // The comment lines among the styles, each with its place.
+    QList<AssStyleComment> styleComments() const;
+    void setStyleComments(const QList<AssStyleComment>& comments);
     DocumentFailure lastFailure() const;
     void setLastFailure(const DocumentFailure& failure);
     // What the last picture import could not read, though it read lines.
@@ -51,6 +55,7 @@ class DocumentLoadState {
     QString styleHeader_ = QStringLiteral("[V4+ Styles]");
     ScriptInfo scriptInfo_;
     QStringList keptSections_;
+    QList<AssStyleComment> styleComments_;
     DocumentFailure lastFailure_;
     QString unreadLinesNote_;
     std::atomic<bool> valid_{false};

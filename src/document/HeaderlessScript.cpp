@@ -8,11 +8,6 @@
 
 namespace {
 
-bool isEventKeyword(const QString& keyword) {
-    static const QStringList events{"Dialogue", "Comment", "Picture", "Sound", "Movie", "Command"};
-    return events.contains(keyword);
-}
-
 // A header or anything like one: such a file is no header-less script.
 bool beginsWithBracket(const QString& line) {
     const auto first = std::find_if(line.cbegin(), line.cend(),
@@ -74,7 +69,8 @@ QString HeaderlessScript::ssaEventFormatLine() {
         "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text");
 }
 
-std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringList& lines) {
+std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringList& lines,
+                                                                QString* refusal) {
     if (std::any_of(lines.cbegin(), lines.cend(), beginsWithBracket)) return std::nullopt;
     QStringList info, styles, events;
     QString styleFormat, eventFormat, waitingFormat;
@@ -87,7 +83,7 @@ std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringLis
             if (styleFormat.isNull()) styleFormat = waitingFormat;
             waitingFormat = QString();
             styles.append(line);
-        } else if (isEventKeyword(keyword)) {
+        } else if (ASSFormat::isEventKeyword(keyword)) {
             if (eventFormat.isNull()) eventFormat = waitingFormat;
             waitingFormat = QString();
             if (keyword == u"Dialogue" && isMarked(line)) marked = true;
@@ -107,8 +103,23 @@ std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringLis
                                        .compare(QLatin1String("v4.00"), Qt::CaseInsensitive) == 0;
     if (eventFormat.isNull())
         eventFormat = ssa ? ssaEventFormatLine() : ASSFormat::eventFormatLine();
+    const auto isDialogue = [](const QString& line) {
+        return ASSFormat::recordKeyword(line) == u"Dialogue";
+    };
+    if (std::none_of(events.cbegin(), events.cend(), isDialogue)) return std::nullopt;
+    // Read under a Format line that names more fields than an event line
+    // holds, its text would be read as another field (a media framework's
+    // test file of six-field lines would open with every text empty).
+    for (const QString& line : events) {
+        const auto counts = ASSFormat::fieldCounts(eventFormat, line);
+        if (!counts || counts->held >= counts->named) continue;
+        if (refusal)
+            *refusal = QStringLiteral("It has no section headers, and ") +
+                       ASSFormat::lackingFields(eventFormat, line);
+        return std::nullopt;
+    }
     const bool anyReads = std::any_of(events.cbegin(), events.cend(), [&](const QString& line) {
-        return ASSFormat::recordKeyword(line) == u"Dialogue" && timesRead(eventFormat, line);
+        return isDialogue(line) && timesRead(eventFormat, line);
     });
     if (!anyReads) return std::nullopt;
 

@@ -22,8 +22,12 @@ class HeaderlessScript {
     // them; every other line is script information. A Format line belongs
     // to the record kind that follows it. The headers and Format lines are
     // SSA's where the script type says "v4.00" or a dialogue line begins
-    // with "Marked=", ASS's otherwise. No value for any other file.
-    static std::optional<ASSFormat::Sections> sectionsOf(const QStringList& lines);
+    // with "Marked=", ASS's otherwise. Every event line must hold at least
+    // the fields the events Format line names. No value for any other file;
+    // for one whose event line holds fewer, `refusal` (where given)
+    // receives a sentence naming the first such line.
+    static std::optional<ASSFormat::Sections> sectionsOf(const QStringList& lines,
+                                                         QString* refusal = nullptr);
 
     // The lines with each known section name that stands alone on its line
     // with a bracket missing ("Events", "[Events", "V4+ Styles]") made that

@@ -48,20 +48,23 @@ std::optional<DocumentFailure::KeptEvent> KeptEvents::writing(QStringView line,
         QString written;
         ASSFormat::appendOtherEvent(written, events_[i]);
         written.chop(1);
-        if (written != line) continue;
-        // Named by the line of the table it follows, and among the events
-        // in that place when there are several (a karaoke file's templates).
-        const qsizetype place = events_[i].linesBefore;
-        const auto samePlace = [place](const AssOtherEvent& other) {
-            return other.linesBefore == place;
-        };
-        const auto first = std::find_if(events_.cbegin(), events_.cend(), samePlace);
-        DocumentFailure::KeptEvent found;
-        found.keyword = events_[i].keyword;
-        found.afterLine = std::min(place, documentLines);
-        found.number = qint64(i) - (first - events_.cbegin()) + 1;
-        found.inPlace = std::count_if(events_.cbegin(), events_.cend(), samePlace);
-        return found;
+        if (written == line) return place(i, documentLines);
     }
     return std::nullopt;
+}
+
+DocumentFailure::KeptEvent KeptEvents::place(std::size_t i, qsizetype documentLines) const {
+    // Named by the line of the table it follows, and among the events in
+    // that place when there are several (a karaoke file's templates).
+    const qsizetype place = events_[i].linesBefore;
+    const auto samePlace = [place](const AssOtherEvent& other) {
+        return other.linesBefore == place;
+    };
+    const auto first = std::find_if(events_.cbegin(), events_.cend(), samePlace);
+    DocumentFailure::KeptEvent found;
+    found.keyword = events_[i].keyword;
+    found.afterLine = std::min(place, documentLines);
+    found.number = qint64(i) - (first - events_.cbegin()) + 1;
+    found.inPlace = std::count_if(events_.cbegin(), events_.cend(), samePlace);
+    return found;
 }

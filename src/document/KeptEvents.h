@@ -11,10 +11,12 @@
 // The events of an ASS or SSA script that the document keeps without making
 // them lines: comments (an original above its translation, a karaoke
 // template), comment lines (";" first: notes between scenes), SSA pictures
-// and sounds. They are in no table, count, conflict search or SRT export; an
-// ASS save writes each where it stood among the lines. Shifts
-// and stretches move their times with the lines', the resets put them back,
-// and a re-read of the same file gives them their texts anew.
+// and sounds, and, as they were read, lines of kinds the reader does not
+// know and dialogue lines short of a field. They are in no table, count,
+// conflict search or SRT export; an ASS save writes each where it stood
+// among the lines. Shifts and stretches move the times of those read as
+// fields with the lines', the resets put them back, and a re-read of the
+// same file gives them their texts anew.
 class KeptEvents {
   public:
     using const_iterator = std::vector<AssOtherEvent>::const_iterator;
@@ -48,6 +50,8 @@ class KeptEvents {
     // it follows (of `documentLines`) and its place among the events there.
     std::optional<DocumentFailure::KeptEvent> writing(QStringView line,
                                                       qsizetype documentLines) const;
+    // Event `i` so named.
+    DocumentFailure::KeptEvent place(std::size_t i, qsizetype documentLines) const;
 
   private:
     std::vector<AssOtherEvent> events_;

@@ -185,6 +185,7 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
     // plainly no text; an ASS script whose events section is empty is an
     // empty document.
     failure.kind = noText ? DocumentFailure::Kind::noText : DocumentFailure::Kind::noReadableLine;
+    failure.detail = content.refusal;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     loadState_.setLastFailure({});
@@ -195,7 +196,10 @@ resultTypes SCSubtitle::initializeFromTextSubURL(const QUrl& url, const QString&
 void SCSubtitle::takeLoadState(const DocumentContent& content) {
     if (content.scriptInfo) loadState_.setScriptInfo(*content.scriptInfo);
     if (content.styleHeader) loadState_.setStyleHeader(*content.styleHeader);
-    if (content.readable) loadState_.setKeptSections(content.keptSections);
+    if (content.readable) {
+        loadState_.setKeptSections(content.keptSections);
+        loadState_.setStyleComments(content.styleComments);
+    }
 }
 
 std::optional<QString> SCSubtitle::decodedFile(bool& noText) {
@@ -259,8 +263,11 @@ std::optional<QByteArray> SCSubtitle::encodedDocument(const QString& encodingNam
     // that was never written; a line of the header or the kept sections has none.
     if (!bytes && format && failure.line > 0) {
         failure.documentLine = format->documentLineWriting(*this, text, failure.line, notes);
-        if (failure.documentLine == 0)
+        if (failure.documentLine == 0) {
             failure.keptEvent = format->keptEventWriting(*this, text, failure.line);
+            failure.commentLines = format->unencodableComments(
+                *this, text, failure.line, encodingName, notes.commentLinesLeftOut);
+        }
     }
     loadState_.setLastFailure(failure);
     return bytes;
@@ -313,15 +320,18 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
     return resultTypes::error;
 }
 
-resultTypes SCSubtitle::writeSubToURL(const QUrl& url, const QString& withEncoding) {
+resultTypes SCSubtitle::writeSubToURL(const QUrl& url, const QString& withEncoding,
+                                      const QStringList& commentLinesLeftOut) {
     // Text is encoded (and checked) before the file is replaced, which it is
     // only once every byte is written. Where the encoding allows, the text
     // is built, encoded and written piece by piece, so a large document's
     // text and bytes are never held whole; anything else, and every failure
     // other than a failed write, takes the whole text.
     DocumentFormat::WriteNotes notes;
+    notes.commentLinesLeftOut = commentLinesLeftOut;
     if (const auto result = writeInPieces(url, withEncoding, notes)) return *result;
     notes = {};
+    notes.commentLinesLeftOut = commentLinesLeftOut;
     const auto bytes = encodedDocument(withEncoding, notes);
     DocumentFailure failure = lastFailure();
     failure.path = url.toLocalFile();
@@ -343,9 +353,11 @@ resultTypes SCSubtitle::writeSubToURL(const QUrl& url, const QString& withEncodi
     return resultTypes::ok;
 }
 
-std::optional<QUrl> SCSubtitle::exportTempSubtitleWithEncoding(const QString& encodingName) {
+std::optional<QUrl> SCSubtitle::exportTempSubtitleWithEncoding(
+    const QString& encodingName, const QStringList& commentLinesLeftOut) {
     const QString folder = platform::TemporaryFolder::path();
     DocumentFormat::WriteNotes notes;
+    notes.commentLinesLeftOut = commentLinesLeftOut;
     const auto bytes = encodedDocument(encodingName, notes);
     if (folder.isEmpty() || !bytes) {
         failWrite(lastFailure(), folder + QStringLiteral("quillmarExport."));
@@ -457,6 +469,7 @@ resultTypes SCSubtitle::reinitializeForNewEncoding(const QString& encodingName) 
     // Every check comes before the document takes anything: a failed re-read
     // leaves the script information and the styles header as they were.
     failure.kind = noText ? DocumentFailure::Kind::noText : DocumentFailure::Kind::noReadableLine;
+    failure.detail = content.refusal;
     if (!content.readable || (content.lines.isEmpty() && !content.keepsEmpty))
         return failLoad(failure, true);
     // Texts are paired with lines, and the times the user has given the

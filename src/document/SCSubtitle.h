@@ -40,9 +40,9 @@ using SCStyleList = QList<SCStylePtr>;
 //   count) is written and read on the main thread only; workers hand every
 //   change to it through `onMainThread`.
 // - Load state (`subtitleFileURL`, `currentImportEncoding`, `styleHeader`,
-//   `scriptInfoDictionary`, `keptSections`, `lastFailure`) is written by the
-//   worker and may be read from any thread: it sits behind one lock and its
-//   getters return copies.
+//   `scriptInfoDictionary`, `keptSections`, `styleComments`, `lastFailure`)
+//   is written by the worker and may be read from any thread: it sits
+//   behind one lock and its getters return copies.
 // - `subtitleIsValid` and `subtitleLinesCount` are atomic: any thread reads
 //   them. The count follows every assignment of the line list.
 // - `subtitleFileType` and `currentExportFileType` are set on the main thread
@@ -132,6 +132,8 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     // fonts and pictures, a tool's own data), as read; an ASS save writes
     // them back after the events.
     QStringList keptSections() const { return loadState_.keptSections(); }
+    // The comment lines among the styles of a script, each with its place.
+    QList<AssStyleComment> styleComments() const { return loadState_.styleComments(); }
 
     // The events of an ASS file kept without being lines (comments, comment
     // lines, karaoke templates, SSA pictures and sounds): a
@@ -206,13 +208,19 @@ class SCSubtitle : public QObject, public std::enable_shared_from_this<SCSubtitl
     QString documentText() const;
 
     // Encodes the whole text first, then replaces the file atomically: a
-    // failure returns `error` and leaves an existing file as it was.
-    resultTypes writeSubToURL(const QUrl& url, const QString& withEncoding);
+    // failure returns `error` and leaves an existing file as it was. The
+    // comment lines `commentLinesLeftOut` names (as an ASS export writes
+    // them) are not written: the user chose so for an encoding that cannot
+    // hold them (`DocumentFailure::commentLines`).
+    resultTypes writeSubToURL(const QUrl& url, const QString& withEncoding,
+                              const QStringList& commentLinesLeftOut = {});
 
     // Writes the document to a new file "quillmarExport.<number>.<type>" in
     // the private temporary folder, created exclusively; no value when the
-    // file could not be written (nothing is left behind then).
-    std::optional<QUrl> exportTempSubtitleWithEncoding(const QString& encodingName);
+    // file could not be written (nothing is left behind then). Comment lines
+    // are left out as by `writeSubToURL`.
+    std::optional<QUrl> exportTempSubtitleWithEncoding(const QString& encodingName,
+                                                       const QStringList& commentLinesLeftOut = {});
 
     void logProperties() const;
 

@@ -32,10 +32,13 @@ struct AssEvent {
     QString text;  // with ASS override tags; line feeds become "\N"
 };
 
-// An event of the events section other than a dialogue line: a comment (an
-// original above its translation, a note, a karaoke template), a comment
-// line (";" first) or an SSA picture, sound, movie or command. Nothing shows or edits it; an ASS
-// save writes it back where it stood among the dialogue lines.
+// An event of the events section other than a line of the document: a
+// comment (an original above its translation, a note, a karaoke template),
+// a comment line (";" first), an SSA picture, sound, movie or command, a
+// line of a kind the reader does not know ("Note: …") or a dialogue line
+// short of a field of its Format line (the last two kept as read). Nothing
+// shows or edits it; an ASS save writes it back where it stood among the
+// dialogue lines.
 struct AssOtherEvent {
     QString keyword;  // "Comment", "Picture", ...; empty for a comment line
     // Its fields read as a dialogue line's are, except Text, which is taken
@@ -48,6 +51,15 @@ struct AssOtherEvent {
     // Its times as read, for a reset.
     double readStart = 0;
     double readEnd = 0;
+};
+
+// A comment line (";" or "!" first) among the styles of a script, as read,
+// after the first `stylesBefore` styles of the document: an ASS save writes
+// it back there.
+struct AssStyleComment {
+    qsizetype stylesBefore = 0;
+    QString line;
+    bool operator==(const AssStyleComment& other) const = default;
 };
 
 // An ASS or SSA script: the three known sections and the text of every other
@@ -68,6 +80,7 @@ struct AssScript {
     QStringList styleLines;
     QStringList styleFormats;  // one for each style line
     QStringList styleHeaders;  // one for each style line
+    QList<AssStyleComment> styleComments;
     QStringList eventLines;
     QStringList eventFormats;  // one for each event line
     QStringList keptSections;
@@ -82,4 +95,5 @@ struct AssDocument {
     std::vector<AssEvent> events;
     QStringList keptSections;
     std::vector<AssOtherEvent> otherEvents = {};
+    QList<AssStyleComment> styleComments = {};
 };

@@ -284,6 +284,11 @@ void DocumentOpening::openSubtitleURL(const QUrl& url) {
                           failure.kind == DocumentFailure::Kind::missingFile) &&
                          !failure.detail.isEmpty())
                     reason = platform::RegularFile::unreadable(path, failure.detail);
+                // A script the reader can say more of: why it reads no line.
+                else if (failure.kind == DocumentFailure::Kind::noReadableLine &&
+                         !failure.detail.isEmpty())
+                    reason = failure.detail +
+                             QStringLiteral(". Check to see if this is a valid subtitle file.");
                 onMain(view, [reason](SCMainViewController& v) { showOpenFailure(v, reason); });
             }
         } else if (type.isImageBased()) {

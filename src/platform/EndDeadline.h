@@ -12,9 +12,11 @@ namespace platform {
 // waited for. When the bound passes, a thread of its own ends the process
 // without running a destructor: every child's process group is killed, this
 // run's folder is removed unless the end has already done so, and the
-// status is 0. What the stuck work would have given is dropped. Every write
-// the user asks for (an export, the preferences) runs to its end on the
-// main thread before an end can begin there, so none is cut short.
+// status is 0. What the stuck work would have given is dropped. An export
+// runs to its end on the main thread before an end can begin there; the
+// preferences' save runs off it, where the end waits for a write under way
+// and cuts short only a wait for another Quillmar's save (SaveWait), so
+// that no write is cut short.
 class EndDeadline {
   public:
     // Starts the count, once per process; later calls do nothing.

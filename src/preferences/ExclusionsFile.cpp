@@ -45,16 +45,18 @@ QString ExclusionsFile::read(const QString& path) {
 }
 
 std::optional<QString> ExclusionsFile::write(const QString& path, const QString& characters) {
-    return update(path, [&] { return characters; });
+    platform::SaveWait wait;
+    return update(
+        path, [&] { return characters; }, wait);
 }
 
 std::optional<QString> ExclusionsFile::update(const QString& path,
-                                              const std::function<QString()>& choose) {
-    const platform::SaveLock saving(path, platform::SaveLock::kWaitLimit);
-    const std::optional<QString> failure =
-        saving.state() == platform::SaveLock::State::Busy
-            ? saving.busyReason()
-            : platform::FileWrites::replaceWhole(path, (prefix() + choose()).toUtf8());
+                                              const std::function<QString()>& choose,
+                                              platform::SaveWait& wait) {
+    const platform::SaveLock saving(path, wait);
+    std::optional<QString> failure = saving.failure();
+    if (!failure)
+        failure = platform::FileWrites::replaceWhole(path, (prefix() + choose()).toUtf8());
     if (failure) {
         qpl(QStringLiteral("error writing to exclusion file: ") +
             QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/SaveWait.h"
+
 class SCPreferences;
 
 // The OCR engine's configuration file of characters it must never produce:
@@ -24,10 +26,12 @@ class ExclusionsFile {
     static std::optional<QString> write(const QString& path, const QString& characters);
     // The same with the characters `choose` gives, asked once no other
     // Quillmar writes the file: every write holds the save lock beside it
-    // (platform::SaveLock) from there on. When another one held it for the
-    // whole wait, that is the reason, and `choose` is not asked.
+    // (platform::SaveLock) from there on, waited for as `wait` allows. When
+    // it cannot be had (another one held it for the whole wait, its process
+    // is stuck), that is the reason, and `choose` is not asked.
     static std::optional<QString> update(const QString& path,
-                                         const std::function<QString()>& choose);
+                                         const std::function<QString()>& choose,
+                                         platform::SaveWait& wait);
 
     static const QString& prefix();
 };

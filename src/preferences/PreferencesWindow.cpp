@@ -1,5 +1,6 @@
 #include "preferences/PreferencesWindow.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -50,6 +51,11 @@ PreferencesWindow::PreferencesWindow(Controller* controller)
     bindChoices();
     bindToolTipSwitch();
     connectActions();
+    // OK's save may wait for another Quillmar's: OK and Cancel wait for it.
+    connect(controller_, &Controller::isSavingChanged, this, [this](bool saving) {
+        ui_->okPreferencesButton->setEnabled(!saving);
+        ui_->cancelPreferencesButton->setEnabled(!saving);
+    });
     // The index fetch waits in a local loop that takes no input: say so.
     connect(controller_, &Controller::isDownloadingAvailableLangChanged, this, [this](bool busy) {
         if (busy == busyCursor_) return;
@@ -104,6 +110,15 @@ void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PreferencesWindow::closeEvent(QCloseEvent* event) {
+    // Its save tells how it went on the window, which closes then.
+    if (controller_->isSaving()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void PreferencesWindow::bindFields() {

@@ -33,6 +33,8 @@ class PreferencesWindow : public QWidget {
   protected:
     // Escape is Cancel, as in any dialog.
     void keyPressEvent(QKeyEvent* event) override;
+    // Not while OK's save runs.
+    void closeEvent(QCloseEvent* event) override;
     // The text under the language list keeps its room at every width.
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

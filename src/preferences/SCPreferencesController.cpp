@@ -59,7 +59,8 @@ SCPreferencesController::SCPreferencesController(ToolTipsProvider toolTips,
       toolTips_(std::move(toolTips)),
       downloaders_(std::move(downloaders)),
       keyWindowQuery_([] { return QApplication::activeWindow(); }),
-      toolWork_(std::make_unique<ToolWork>(QStringLiteral("Language List Queue"))) {
+      toolWork_(std::make_unique<ToolWork>(QStringLiteral("Language List Queue"))),
+      saveWork_(std::make_unique<ToolWork>(QStringLiteral("Preferences Save Queue"))) {
     tesseractDownloader_ = makeDownloader();
     // Every downloader's notice, not only the current one's.
     downloadObserver_ = platform::NotificationObserver(
@@ -70,8 +71,9 @@ SCPreferencesController::SCPreferencesController(ToolTipsProvider toolTips,
 SCPreferencesController::~SCPreferencesController() {
     // First, so that no notice handler runs while the rest goes away.
     downloadObserver_.reset();
-    // Its tools stop, and nothing of it comes back.
+    // Its tools stop, a save's wait ends, and nothing of them comes back.
     toolWork_.reset();
+    saveWork_.reset();
     delete window_;
 }
 
@@ -281,9 +283,14 @@ void SCPreferencesController::loadPropertiesFromPreferences() {
 
 std::optional<PreferenceStore::WriteFailure>
 SCPreferencesController::savePropertiesToPreferences() {
+    applyEditedValues();
+    return appPreferences()->savePreferencesToDefaults();
+}
+
+void SCPreferencesController::applyEditedValues() {
     const auto preferences = appPreferences();
     const auto dictionary = preferences->preferencePanelDictionary();
-    if (!dictionary) return std::nullopt;
+    if (!dictionary) return;
     // Only the values edited since the window was filled: the others keep
     // what the dictionary holds, which another Quillmar may have saved over
     // since. A key that names no property keeps what it held.
@@ -299,7 +306,6 @@ SCPreferencesController::savePropertiesToPreferences() {
         for (auto it = edited.cbegin(); it != edited.cend(); ++it)
             if (panel->contains(it.key())) panel->insert(it.key(), it.value());
     });
-    return preferences->savePreferencesToDefaults();
 }
 
 void SCPreferencesController::intializeAfterPreferencesLoaded() {

@@ -79,6 +79,10 @@ class SCPreferencesController : public QObject {
     // the language list and the exclusions' folder may not be there yet.
     Q_PROPERTY(bool isSettingUpSupportFolder READ isSettingUpSupportFolder NOTIFY
                    isSettingUpSupportFolderChanged)
+    // True from OK until its save, off the main thread, has ended: it may
+    // wait for another Quillmar's save of the same files. OK and Cancel wait
+    // meanwhile; the window does not.
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
 
   public:
     using ToolTipsProvider = std::function<SCToolTips*()>;
@@ -134,6 +138,7 @@ class SCPreferencesController : public QObject {
     bool isListingLanguages() const { return isListingLanguages_; }
     const QString& languageListFailure() const { return languageListFailure_; }
     bool isSettingUpSupportFolder() const { return isSettingUpSupportFolder_; }
+    bool isSaving() const { return isSaving_; }
 
     QVariant tesseractLanguagesListValue() const;
     void setTesseractLanguagesListValue(const QVariant& value);
@@ -171,7 +176,8 @@ class SCPreferencesController : public QObject {
     void loadPropertiesFromPreferences();
     // The values changed since they were shown go into the panel dictionary,
     // in use from then on, and it is written out; where and why it could not
-    // be kept for the next run.
+    // be kept for the next run. OK does the same, its write off the main
+    // thread.
     std::optional<PreferenceStore::WriteFailure> savePropertiesToPreferences();
 
     // The window.
@@ -232,6 +238,7 @@ class SCPreferencesController : public QObject {
     void isListingLanguagesChanged(bool value);
     void languageListFailureChanged(const QString& value);
     void isSettingUpSupportFolderChanged(bool value);
+    void isSavingChanged(bool value);
 
   private:
     void choosePath(const QString& title, void (SCPreferencesController::*setter)(const QString&));
@@ -246,18 +253,17 @@ class SCPreferencesController : public QObject {
     void setIsListingLanguages(bool value);
     void setLanguageListFailure(const QString& value);
     void setIsSettingUpSupportFolder(bool value);
-    // The OCR exclusions confirmed while the support folder is being set up:
-    // in use at once, kept in the settings and written once a set-up has
-    // put the folder in place, at this start or a later one. Where and why
-    // they could not be kept.
-    std::optional<PreferenceStore::WriteFailure> keepExclusionsUntilSetUp(
-        const QString& characters);
     // Writes the exclusions in use but not in their file once no set-up is
-    // under way, on the main thread.
+    // under way, after the saves of OK, off the main thread.
     void writeExclusionsOnceSettled();
-    // Writes the exclusions as confirmed in the window, under the lock every
-    // Quillmar takes for their file; why not, when they could not be.
-    std::optional<PreferenceStore::WriteFailure> saveExclusions();
+    // The values changed since the window was filled go into the panel
+    // dictionary, in use from then on.
+    void applyEditedValues();
+    void setIsSaving(bool value);
+    // What one OK could not keep, or read, told on the window; the window
+    // closes after it, or at once when there is nothing to tell.
+    struct SaveOutcome;
+    void finishSave(const SaveOutcome& outcome);
     // Steps after the listing, on the main thread.
     void applyLanguageListing(const ToolRunResult& listing,
                               const std::optional<QString>& supportFailure);
@@ -305,4 +311,7 @@ class SCPreferencesController : public QObject {
     bool isSettingUpSupportFolder_ = false;
     std::chrono::milliseconds languageListTimeLimit_{std::chrono::seconds(10)};
     std::unique_ptr<ToolWork> toolWork_;
+    bool isSaving_ = false;
+    // The saves of OK and of exclusions kept for a set-up, one at a time.
+    std::unique_ptr<ToolWork> saveWork_;
 };

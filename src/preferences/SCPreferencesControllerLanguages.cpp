@@ -94,29 +94,28 @@ void SCPreferencesController::setIsSettingUpSupportFolder(bool value) {
     emit isSettingUpSupportFolderChanged(value);
 }
 
-std::optional<PreferenceStore::WriteFailure> SCPreferencesController::keepExclusionsUntilSetUp(
-    const QString& characters) {
-    const auto failure = appPreferences()->keepOcrExclusionsPending(characters);
-    writeExclusionsOnceSettled();
-    return failure;
-}
-
 void SCPreferencesController::writeExclusionsOnceSettled() {
-    const auto preferences = appPreferences();
-    // On the main thread, as OK writes: a later OK's list is not overwritten
-    // by this one. The list written is the one in use by then.
-    const std::weak_ptr<SCPreferences> kept = preferences;
-    preferences->whenSupportFolderSettled([kept] {
-        doOnMainThread([kept] {
-            const auto preferences = kept.lock();
-            if (!preferences) return;
-            const std::optional<QString> unsaved = preferences->unsavedOcrExclusions();
-            if (!unsaved) return;
-            // Not written: it still applies, and a list kept for a later
-            // start stays kept.
-            if (ExclusionsFile::write(ExclusionsFile::location(*preferences), *unsaved)) return;
-            preferences->setUnsavedOcrExclusions(std::nullopt);
-            preferences->dropPendingOcrExclusions();
+    // After every save of OK asked for by then, on the same queue: a later
+    // OK's list is not overwritten by this one. The list written is the one
+    // in use by then.
+    const QPointer<SCPreferencesController> self(this);
+    appPreferences()->whenSupportFolderSettled([self] {
+        doOnMainThread([self] {
+            if (!self) return;
+            const auto preferences = self->appPreferences();
+            self->saveWork_->run([preferences](const platform::CancellationFlag& stop) {
+                const std::optional<QString> unsaved = preferences->unsavedOcrExclusions();
+                platform::SaveWait wait(preferences->preferenceDefaults()->lockWaitLimit(), stop);
+                // Not written: it still applies, and a list kept for a later
+                // start stays kept.
+                if (!unsaved ||
+                    ExclusionsFile::update(
+                        ExclusionsFile::location(*preferences), [&] { return *unsaved; }, wait))
+                    return std::function<void()>();
+                preferences->setUnsavedOcrExclusions(std::nullopt);
+                preferences->dropPendingOcrExclusions(wait);
+                return std::function<void()>();
+            });
         });
     });
 }

@@ -23,37 +23,61 @@ void clearFocus(QWidget* window) {
     window->setFocus(Qt::OtherFocusReason);
 }
 
-// What could not be kept for the next run, told on one sheet on the window,
-// answered with its one button; the window closes after it. Each failure
-// names its file and the system's reason.
-struct Unsaved {
-    std::optional<PreferenceStore::WriteFailure> preferences;
-    std::optional<PreferenceStore::WriteFailure> exclusions;
-};
-
 QString notWritten(const PreferenceStore::WriteFailure& failure) {
     QString text = "\"" + failure.file + "\" could not be written";
     if (!failure.reason.isEmpty()) text += ": " + failure.reason;
     return text + u'.';
 }
 
-void tellSaveFailure(QWidget* window, const Unsaved& unsaved) {
+}  // namespace
+
+// What one OK could not keep for the next run, and what of the stored
+// settings it could not read and left as they were.
+struct SCPreferencesController::SaveOutcome {
+    std::optional<PreferenceStore::WriteFailure> preferences;
+    std::optional<PreferenceStore::WriteFailure> exclusions;
+    PreferenceStore::Unreadable unreadable;
+    // The exclusions went into the settings, to wait for a set-up.
+    bool keptForSetUp = false;
+    // The program is ending: nothing is told.
+    bool stopped = false;
+};
+
+namespace {
+
+// Told on one sheet on the window, answered with its one button; the window
+// closes after it. Each failure names its file and the system's reason.
+void tellSaveOutcome(QWidget* window, const PreferenceStore::WriteFailure* preferences,
+                     const PreferenceStore::WriteFailure* exclusions,
+                     const PreferenceStore::Unreadable& unreadable) {
     QString message;
     QStringList informative;
-    if (unsaved.preferences) {
+    if (preferences) {
         message = QStringLiteral("Quillmar Could Not Save Your Preferences");
-        informative << notWritten(*unsaved.preferences)
+        informative << notWritten(*preferences)
                     << QStringLiteral("The new values apply until Quillmar quits.");
     }
-    if (unsaved.exclusions) {
+    if (exclusions) {
         if (message.isEmpty())
             message = QStringLiteral("Quillmar Could Not Save the OCR Exclusions");
         else
             informative << QStringLiteral("The OCR exclusions could not be saved either:");
-        informative << notWritten(*unsaved.exclusions)
+        informative << notWritten(*exclusions)
                     << QStringLiteral(
                            "The new list of excluded characters applies until "
                            "Quillmar quits.");
+    }
+    if (unreadable.any()) {
+        if (message.isEmpty())
+            message = QStringLiteral("Quillmar Could Not Read Some of Your Preferences");
+        informative << "\"" + unreadable.file +
+                           QStringLiteral(
+                               "\" holds settings that this version of Quillmar "
+                               "cannot read; they are left as they are: ") +
+                           unreadable.entries.join(QStringLiteral(", ")) + u'.';
+        // None of a dictionary read: the values it would hold are not kept.
+        if (unreadable.whole && !preferences)
+            informative << QStringLiteral("The new values apply until Quillmar quits.");
     }
     qpl(QStringLiteral("error writing preferences: ") + informative.join(u' '));
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmar"), message,
@@ -69,6 +93,27 @@ void tellSaveFailure(QWidget* window, const Unsaved& unsaved) {
     box->open();
 }
 
+// Writes the exclusions confirmed in the window under the lock every
+// Quillmar takes for their file, off the main thread; why not, when they
+// could not be.
+std::optional<PreferenceStore::WriteFailure> saveExclusions(
+    const std::shared_ptr<SCPreferences>& preferences, const QString& characters,
+    platform::SaveWait& wait) {
+    const QString file = ExclusionsFile::location(*preferences);
+    const auto reason = ExclusionsFile::update(
+        file, [&] { return characters; }, wait);
+    // The confirmed list replaces one kept for a later start either way.
+    preferences->dropPendingOcrExclusions(wait);
+    if (!reason) {
+        preferences->setUnsavedOcrExclusions(std::nullopt);
+        return std::nullopt;
+    }
+    // A list the file cannot take still applies: the OCR is given it
+    // instead, until the file takes one or Quillmar quits.
+    preferences->setUnsavedOcrExclusions(characters);
+    return PreferenceStore::WriteFailure{file, *reason};
+}
+
 }  // namespace
 
 void SCPreferencesController::openPreferencesPanel() {
@@ -76,6 +121,8 @@ void SCPreferencesController::openPreferencesPanel() {
     QWidget* keyWindow = keyWindowQuery_ ? keyWindowQuery_() : nullptr;
     PreferencesWindow* panel = window();
     panel->showPlaced(keyWindow);
+    // The values being saved stay as they are until the save has ended.
+    if (isSaving_) return;
 
     // What another Quillmar saved since this one last read the store.
     appPreferences()->refreshPreferencesFromDefaults();
@@ -96,53 +143,62 @@ void SCPreferencesController::openPreferencesPanel() {
 }
 
 void SCPreferencesController::okPreferencesButton(QObject*) {
+    if (isSaving_) return;
     PreferencesWindow* panel = window();
     clearFocus(panel);
     const auto preferences = appPreferences();
-    Unsaved unsaved;
-    if (preferences->isSettingUpSupportFolder()) {
-        // Their folder may not be there yet.
-        unsaved.exclusions = keepExclusionsUntilSetUp(tessExclusionString_);
-    } else if (tessExclusionString_ != shownExclusions_ ||
-               preferences->pendingOcrExclusions() != tessExclusionString_) {
-        // A list kept for a set-up to come, left as it was shown, waits for it.
-        unsaved.exclusions = saveExclusions();
-    }
-    // Saved while the window is up, so that a failure to keep the values can
-    // be told on it; they are in use either way.
-    unsaved.preferences = savePropertiesToPreferences();
-    if (unsaved.preferences || unsaved.exclusions)
-        tellSaveFailure(panel, unsaved);
+    // The exclusions are written when the user changed them, or when a list
+    // in use waits for its file (one kept for a set-up, one the file could
+    // not take); else another Quillmar's list stays. While the support
+    // folder is set up, their folder may not be there yet: they wait in the
+    // settings.
+    const QString exclusions = tessExclusionString_;
+    const bool writeExclusions =
+        exclusions != shownExclusions_ || preferences->unsavedOcrExclusions().has_value();
+    const bool keepForSetUp = writeExclusions && preferences->isSettingUpSupportFolder();
+    // In use at once, whatever the save makes of them.
+    applyEditedValues();
+    if (keepForSetUp) preferences->setUnsavedOcrExclusions(exclusions);
+    // The files are written off the main thread: a save may wait for another
+    // Quillmar's, which Quit and the end signals cut short. The window stays
+    // up until then, so that a failure to keep the values can be told on it.
+    setIsSaving(true);
+    const std::chrono::milliseconds bound = preferences->preferenceDefaults()->lockWaitLimit();
+    saveWork_->run([this, preferences, exclusions, writeExclusions, keepForSetUp,
+                    bound](const platform::CancellationFlag& stop) -> std::function<void()> {
+        platform::SaveWait wait(bound, stop);
+        SaveOutcome outcome;
+        if (keepForSetUp)
+            outcome.exclusions = preferences->keepOcrExclusionsPending(exclusions, wait);
+        else if (writeExclusions)
+            outcome.exclusions = saveExclusions(preferences, exclusions, wait);
+        outcome.keptForSetUp = keepForSetUp;
+        outcome.preferences = preferences->savePreferencesToDefaults(wait);
+        outcome.unreadable = preferences->unreadableSettings();
+        outcome.stopped = wait.stopped();
+        return [this, outcome] { finishSave(outcome); };
+    });
+}
+
+void SCPreferencesController::finishSave(const SaveOutcome& outcome) {
+    setIsSaving(false);
+    if (outcome.stopped) return;
+    if (outcome.keptForSetUp) writeExclusionsOnceSettled();
+    PreferencesWindow* panel = window();
+    if (outcome.preferences || outcome.exclusions || outcome.unreadable.any())
+        tellSaveOutcome(panel, outcome.preferences ? &*outcome.preferences : nullptr,
+                        outcome.exclusions ? &*outcome.exclusions : nullptr, outcome.unreadable);
     else
         panel->close();
 }
 
-std::optional<PreferenceStore::WriteFailure> SCPreferencesController::saveExclusions() {
-    const auto preferences = appPreferences();
-    const QString file = ExclusionsFile::location(*preferences);
-    // The list as the user confirmed it, or one in use that the file does
-    // not hold yet; a list left as the file held it is written as the file
-    // holds it now, which another Quillmar may have saved since.
-    const bool own =
-        tessExclusionString_ != shownExclusions_ || preferences->unsavedOcrExclusions();
-    QString inUse = tessExclusionString_;
-    const auto reason = ExclusionsFile::update(file, [&] {
-        if (!own) inUse = ExclusionsFile::read(file);
-        return inUse;
-    });
-    // The confirmed list replaces one kept for a later start either way.
-    preferences->dropPendingOcrExclusions();
-    if (!reason) {
-        preferences->setUnsavedOcrExclusions(std::nullopt);
-        return std::nullopt;
-    }
-    // A list the file cannot take still applies: the OCR is given it
-    // instead, until the file takes one or Quillmar quits.
-    preferences->setUnsavedOcrExclusions(inUse);
-    return PreferenceStore::WriteFailure{file, *reason};
+void SCPreferencesController::setIsSaving(bool value) {
+    isSaving_ = value;
+    emit isSavingChanged(value);
 }
 
 void SCPreferencesController::cancelPreferencesButton(QObject*) {
+    if (isSaving_) return;
     closePopoverIfShown();
     PreferencesWindow* panel = window();
     clearFocus(panel);

@@ -13,8 +13,8 @@ void InMemoryPreferenceStore::setValue(const QString& key, const QVariant& value
         values_.remove(key);
 }
 
-std::optional<PreferenceStore::WriteFailure> InMemoryPreferenceStore::update(const QString& key,
-                                                                             const Change& change) {
+std::optional<PreferenceStore::WriteFailure> InMemoryPreferenceStore::update(
+    const QString& key, const Change& change, platform::SaveWait& /*wait*/) {
     std::lock_guard lock(updates_);
     setValue(key, change(value(key)));
     return lastWriteFailure();

@@ -11,7 +11,9 @@ class InMemoryPreferenceStore : public PreferenceStore {
   public:
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
-    std::optional<WriteFailure> update(const QString& key, const Change& change) override;
+    using PreferenceStore::update;
+    std::optional<WriteFailure> update(const QString& key, const Change& change,
+                                       platform::SaveWait& wait) override;
 
   private:
     mutable std::mutex mutex_;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <optional>
+
+#include "platform/SaveWait.h"
 
 // Where the preferences live between runs: a key-value store of
 // property-list values. Implementations are safe to use from any thread.
@@ -13,6 +17,15 @@ class PreferenceStore {
     struct WriteFailure {
         QString file;    // what could not be written
         QString reason;  // the system's words; empty when it gave none
+    };
+
+    // What of a stored entry this version cannot read (a newer version's
+    // kind of value): kept as stored by every write.
+    struct Unreadable {
+        QString file;         // where it is stored
+        bool whole = false;   // none of the entry could be read
+        QStringList entries;  // the names inside a dictionary that could not be
+        bool any() const { return whole || !entries.isEmpty(); }
     };
 
     // Makes the value to store from the one stored now (invalid when there
@@ -34,8 +47,22 @@ class PreferenceStore {
 
     // Reads the entry, has `change` make the new one and writes it, with no
     // other change of the entry in between, by this process or another one
-    // on the same store. None when it was written out; else why not. When
-    // the store could not be had for the change, `change` is not called and
-    // nothing is changed.
-    virtual std::optional<WriteFailure> update(const QString& key, const Change& change) = 0;
+    // on the same store, waiting for them as `wait` allows. None when it was
+    // written out; else why not. When the store could not be had for the
+    // change, `change` is not called and nothing is changed. An entry of
+    // which nothing can be read is not changed either (unreadable() says
+    // so), and one that holds values that cannot be read keeps them.
+    virtual std::optional<WriteFailure> update(const QString& key, const Change& change,
+                                               platform::SaveWait& wait) = 0;
+    // The same with a wait of its own.
+    std::optional<WriteFailure> update(const QString& key, const Change& change) {
+        platform::SaveWait wait(lockWaitLimit());
+        return update(key, change, wait);
+    }
+
+    // How long an update waits for another process's unless told otherwise.
+    virtual std::chrono::milliseconds lockWaitLimit() const { return platform::SaveWait::kBound; }
+
+    // What of the entry could not be read when it was last read.
+    virtual Unreadable unreadable(const QString& /*key*/) const { return {}; }
 };

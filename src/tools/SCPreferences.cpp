@@ -106,11 +106,21 @@ std::optional<QString> SCPreferences::pendingOcrExclusions() const {
     return pendingOcrExclusions_;
 }
 
+platform::SaveWait SCPreferences::storeWait() const {
+    return platform::SaveWait(preferenceDefaults()->lockWaitLimit());
+}
+
 std::optional<PreferenceStore::WriteFailure> SCPreferences::keepOcrExclusionsPending(
     const QString& characters) {
+    platform::SaveWait wait = storeWait();
+    return keepOcrExclusionsPending(characters, wait);
+}
+
+std::optional<PreferenceStore::WriteFailure> SCPreferences::keepOcrExclusionsPending(
+    const QString& characters, platform::SaveWait& wait) {
     setUnsavedOcrExclusions(characters);
     const auto failure = preferenceDefaults()->update(
-        kPendingExclusionsKey, [&](const QVariant&) { return QVariant(characters); });
+        kPendingExclusionsKey, [&](const QVariant&) { return QVariant(characters); }, wait);
     std::lock_guard lock(mutex_);
     if (failure)
         pendingOcrExclusions_.reset();
@@ -120,13 +130,18 @@ std::optional<PreferenceStore::WriteFailure> SCPreferences::keepOcrExclusionsPen
 }
 
 void SCPreferences::dropPendingOcrExclusions() {
+    platform::SaveWait wait = storeWait();
+    dropPendingOcrExclusions(wait);
+}
+
+void SCPreferences::dropPendingOcrExclusions(platform::SaveWait& wait) {
     const std::optional<QString> kept = pendingOcrExclusions();
     if (!kept) return;
     const QVariant own(*kept);
     // Not told: what is in use is in its file already, or told by itself.
-    preferenceDefaults()->update(kPendingExclusionsKey, [&](const QVariant& held) {
-        return held == own ? QVariant() : held;
-    });
+    preferenceDefaults()->update(
+        kPendingExclusionsKey,
+        [&](const QVariant& held) { return held == own ? QVariant() : held; }, wait);
     std::lock_guard lock(mutex_);
     pendingOcrExclusions_.reset();
 }
@@ -212,9 +227,28 @@ void SCPreferences::refreshPreferencesFromDefaults() {
 }
 
 std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDefaults() {
-    std::optional<PreferenceStore::WriteFailure> failure = save(preferencePanel());
-    const auto guiFailure = save(guiSettings());
+    platform::SaveWait wait = storeWait();
+    return savePreferencesToDefaults(wait);
+}
+
+std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDefaults(
+    platform::SaveWait& wait) {
+    std::optional<PreferenceStore::WriteFailure> failure = save(preferencePanel(), wait);
+    const auto guiFailure = save(guiSettings(), wait);
     return failure ? failure : guiFailure;
+}
+
+PreferenceStore::Unreadable SCPreferences::unreadableSettings() const {
+    const auto store = preferenceDefaults();
+    PreferenceStore::Unreadable all;
+    for (const QString& key : {kPreferencePanelKey, kGuiSettingsKey}) {
+        const PreferenceStore::Unreadable found = store->unreadable(key);
+        if (!found.any()) continue;
+        all.file = found.file;
+        all.whole = all.whole || found.whole;
+        all.entries += found.whole ? QStringList{key} : found.entries;
+    }
+    return all;
 }
 
 SCPreferences::Stored SCPreferences::guiSettings() const {
@@ -242,12 +276,14 @@ std::optional<QVariantMap> SCPreferences::mergeWithStore(const Stored& stored, b
     return copy;
 }
 
-std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& stored) {
+std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& stored,
+                                                                 platform::SaveWait& wait) {
     // What the store holds is read, merged and written with no other save
     // in between, by this process or another Quillmar.
     std::optional<QVariantMap> written;
-    const auto failure =
-        preferenceDefaults()->update(stored.key, [&](const QVariant& held) -> QVariant {
+    const auto failure = preferenceDefaults()->update(
+        stored.key,
+        [&](const QVariant& held) -> QVariant {
             std::lock_guard lock(mutex_);
             std::optional<QVariantMap>& copy = this->*stored.copy;
             std::optional<QVariantMap>& lastStored = this->*stored.lastStored;
@@ -268,7 +304,8 @@ std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& s
             copy = withOwnChanges(known, before, *copy);
             lastStored = known;
             return *written;
-        });
+        },
+        wait);
     // Kept for the next run: no longer a change of this process's own, as a
     // read of the store would give it. What could not be written stays one,
     // to go over the store at the next save.

@@ -57,12 +57,16 @@ class SCPreferences : public QObject {
     // them in, as the unsaved exclusions too. None when none are kept.
     std::optional<QString> pendingOcrExclusions() const;
     // Keeps the list for a later start, and in use now as the unsaved one;
-    // where and why it could not be kept.
+    // where and why it could not be kept. Off the main thread: the store's
+    // update may wait for another Quillmar's, as `wait` allows.
+    std::optional<PreferenceStore::WriteFailure> keepOcrExclusionsPending(const QString& characters,
+                                                                          platform::SaveWait& wait);
     std::optional<PreferenceStore::WriteFailure> keepOcrExclusionsPending(
         const QString& characters);
     // The list kept is in its file now, or the user has confirmed another:
     // it is kept no longer, here or in the store (unless another Quillmar
     // has kept a list of its own there since).
+    void dropPendingOcrExclusions(platform::SaveWait& wait);
     void dropPendingOcrExclusions();
 
     QString toolTipsMenuItemTitle() const;
@@ -99,8 +103,18 @@ class SCPreferences : public QObject {
     // copy holds only the known ones. An absent dictionary removes its
     // entry. Where and why they could not be kept for the next run, the
     // first failure; the changes stay in use either way, and count as
-    // unsaved.
+    // unsaved. The updates wait for other Quillmars' as `wait` allows, one
+    // wait for both; off the main thread. A dictionary of which nothing can
+    // be read is not written (unreadableSettings() says so).
+    std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults(
+        platform::SaveWait& wait);
     std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults();
+
+    // What the store held that this version cannot read (a newer one's), as
+    // the last load, refresh or save found it: left as it is stored. The
+    // names of such entries in both dictionaries; a dictionary's own key,
+    // and `whole`, when none of it can be read.
+    PreferenceStore::Unreadable unreadableSettings() const;
 
     // Finds or makes the maker's support folder and unpacks every missing
     // entry of the OCR engine folder from the application's archive, and the
@@ -173,7 +187,10 @@ class SCPreferences : public QObject {
     // Reads the store's dictionary and puts the process's own changes over
     // it; an absent copy takes it whole when `loadAbsent`, else stays absent.
     std::optional<QVariantMap> mergeWithStore(const Stored& stored, bool loadAbsent);
-    std::optional<PreferenceStore::WriteFailure> save(const Stored& stored);
+    std::optional<PreferenceStore::WriteFailure> save(const Stored& stored,
+                                                      platform::SaveWait& wait);
+    // A wait of the store's own bound, for a call that is given none.
+    platform::SaveWait storeWait() const;
 
     mutable std::mutex mutex_;
     SupportFolderSetUp setUp_;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QSettings>
 #include <chrono>
 #include <mutex>
+#include <optional>
 
 #include "platform/SaveLock.h"
 #include "tools/PreferenceStore.h"
+#include "tools/StoredDictionary.h"
 
 // The application's real store: a settings file in the user's configuration
 // folder ("Borvane/Quillmar.conf" there), or the given file. Each call works
@@ -15,8 +18,14 @@
 //
 // QSettings locks the file's writes alone: an update also holds the save
 // lock beside the file (platform::SaveLock) across its read and its write,
-// which every Quillmar takes for them. When another one's save holds it for
-// the whole wait, the update fails with that reason and changes nothing.
+// which every Quillmar takes for them. When the lock cannot be had (another
+// one's save held it for the whole wait, or its process is stuck), the
+// update fails with that reason and changes nothing.
+//
+// A dictionary that holds a value QSettings cannot read (a newer version's
+// own type) reads as the entries that can be read; an update writes its
+// changes into the stored bytes, so that the others stay as they were. One
+// of which nothing can be read is left as it is.
 class SettingsPreferenceStore : public PreferenceStore {
   public:
     SettingsPreferenceStore();
@@ -25,7 +34,11 @@ class SettingsPreferenceStore : public PreferenceStore {
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
     std::optional<WriteFailure> lastWriteFailure() const override;
-    std::optional<WriteFailure> update(const QString& key, const Change& change) override;
+    using PreferenceStore::update;
+    std::optional<WriteFailure> update(const QString& key, const Change& change,
+                                       platform::SaveWait& wait) override;
+    std::chrono::milliseconds lockWaitLimit() const override;
+    Unreadable unreadable(const QString& key) const override;
 
     QString filePath() const;
 
@@ -33,11 +46,23 @@ class SettingsPreferenceStore : public PreferenceStore {
     void setLockWaitLimit(std::chrono::milliseconds limit);
 
   private:
-    // Writes one entry and notes whether it reached the file; under mutex_.
-    void write(const QString& key, const QVariant& value);
+    // The entry as stored, with what could not be read of it; under mutex_.
+    struct Stored {
+        QVariant value;                              // what reads
+        std::optional<StoredDictionary> dictionary;  // when part of it does not
+        bool unreadable = false;                     // when none of it does
+    };
+    Stored read(const QString& key) const;
+    // Writes one entry, or a dictionary as these stored bytes, and notes
+    // whether it reached the file; the other entries stay as they were
+    // stored, those QSettings cannot read included. Under mutex_.
+    void write(const QString& key, const QVariant& value,
+               const std::optional<QByteArray>& dictionaryBytes = std::nullopt);
+    QByteArray fileText() const;
 
     mutable std::mutex mutex_;
     const QString filePath_;
     std::optional<WriteFailure> lastWriteFailure_;
     std::chrono::milliseconds lockWaitLimit_ = platform::SaveLock::kWaitLimit;
+    mutable QHash<QString, Unreadable> unreadable_;
 };

@@ -39,6 +39,9 @@ TEST(CommandLine, AFileThatIsNotThereIsRefusedWithTheSystemsReason) {
         {scratch.filePath("gone/Film.idx"),
          "\"Film.idx\" cannot be read: No such file or directory."},
         {scratch.filePath("notes/Film.ass"), "\"Film.ass\" cannot be read: Not a directory."},
+        // A movie given where its subtitles were meant.
+        {scratch.filePath("gone/Film.mkv"),
+         "\"Film.mkv\" cannot be read: No such file or directory."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

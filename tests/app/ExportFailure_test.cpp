@@ -174,16 +174,10 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
         {"karaoke-templates.ass", 2, "ISOLatin1",
          "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
          "encoding \"ISOLatin1\"."},
-        // A note between scenes: a comment line, without a keyword.
-        {"../scriptforms/notes-and-credits.ass", 3, "ISOLatin1",
-         "The comment line after line 2 cannot be written in the encoding \"ISOLatin1\"."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE((row.file + " " + row.encoding).toStdString());
-        QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/") + row.file);
-        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-        auto* controller = open(writeFile(QFileInfo(row.file).fileName(), fixture.readAll()));
-        ASSERT_TRUE(waitForLines(controller, row.lines));
+        auto* controller = openFixture("document/" + row.file, row.lines);
         setPanel("exportEncoding", row.encoding);
         const QString target = path("failed.ass");
         panels->saveAnswers.push_back(target);
@@ -194,6 +188,134 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
     }
 }
 
+// Comment lines (";" first) are in no window: where the encoding cannot hold
+// them, the sheet names each (one of the script information by its text,
+// one among the events or styles by what it follows) and lets the user
+// export without them, to a file or to a companion application, or cancel.
+// The file then holds everything else and reads back; the document keeps
+// every comment line.
+TEST_F(Export, CommentLinesTheEncodingCannotHoldCanBeLeftOut) {
+    const QString credit = QString::fromUtf8("; 翻訳: 山田花子（字幕工房）");
+    const QString sceneNote = QString::fromUtf8("; 第二場：灯台の部屋");
+    auto* controller = openFixture("scriptforms/japanese-credits.ass", 2);
+    auto* exportButton = controller->window()->findChild<QPushButton*>("exportButton");
+    // The whole export in UTF-8, then the same less the two lines.
+    setPanel("exportEncoding", "UTF8");
+    panels->saveAnswers.push_back(path("whole.ass"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    const QString whole = QString::fromUtf8(readFile(path("whole.ass")));
+    ASSERT_TRUE(whole.contains(credit + "\n") && whole.contains(sceneNote + "\n"));
+    const QString without = QString(whole).remove(credit + "\n").remove(sceneNote + "\n");
+
+    const QString sheet =
+        "These comment lines cannot be written in the encoding \"WindowsLatin1\":\n"
+        "\u2022 the comment line \"" +
+        credit +
+        "\" of the script information\n"
+        "\u2022 the comment line after line 1\n"
+        "No window shows comment lines: export without them, or choose another export "
+        "encoding in the preferences.";
+    setPanel("exportEncoding", "WindowsLatin1");
+    workspace->answerNamed = true;
+    const struct {
+        QString destination;
+        QString answer;
+    } rows[] = {
+        {"Disk", "Export Without Them"}, {"Disk", "Cancel"}, {"Lodestra", "Export Without Them"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE((row.destination + " " + row.answer).toStdString());
+        controller->setExportDestination(row.destination);
+        workspace->calls.clear();
+        const QString target = path("credits.export.ass");
+        QFile::remove(target);
+        if (row.destination == "Disk") panels->saveAnswers.push_back(target);
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        const auto answered = answerBox(row.answer);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+        EXPECT_EQ(answered->informativeText.toStdString(), sheet.toStdString());
+        EXPECT_EQ(answered->buttons, (QStringList{"Export Without Them", "Cancel"}));
+        EXPECT_EQ(answered->modality, Qt::WindowModal);
+        if (row.answer == "Cancel") {
+            drain();
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_TRUE(shownBoxes().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::spinUntil(
+            [&] { return QFileInfo::exists(target) || !workspace->calls.isEmpty(); }));
+        const QString file = row.destination == "Disk" ? target : workspace->calls.first().file;
+        // Windows-1252 holds "é" as Latin-1 does.
+        EXPECT_EQ(readFile(file), without.toLatin1());
+        EXPECT_TRUE(shownBoxes().isEmpty());
+        const auto reread = SCSubtitle::create();
+        reread->setSubtitleFileType(subtitleTypes::ass);
+        ASSERT_EQ(reread->initializeFromTextSubURL(QUrl::fromLocalFile(file), "WindowsLatin1"),
+                  resultTypes::ok);
+        ASSERT_TRUE(testsupport::spinUntil([&] { return !reread->isInitializing(); }));
+        EXPECT_EQ(reread->subtitleLinesArray().size(), 2);
+        EXPECT_EQ(reread->scriptInfo().comments(), QStringList{"; Timing: Marta"});
+    }
+    // Nothing the user sees has changed, and the comment lines are all kept.
+    EXPECT_EQ(controller->windowSubtitle()->scriptInfo().comments(),
+              (QStringList{credit, "; Timing: Marta"}));
+    setPanel("exportEncoding", "UTF8");
+    controller->setExportDestination("Disk");
+    panels->saveAnswers.push_back(path("again.ass"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(QString::fromUtf8(readFile(path("again.ass"))), whole);
+}
+
+// A single comment line the encoding cannot hold is named alone, by what it
+// follows among the styles or the events.
+TEST_F(Export, TheSheetNamesACommentLineByWhatItFollows) {
+    const struct {
+        QString file;
+        int lines;
+        QString encoding;
+        QString informative;
+    } rows[] = {
+        {"scriptforms/notes-and-credits.ass", 3, "ISOLatin1",
+         "The comment line after line 2 cannot be written in the encoding \"ISOLatin1\". No "
+         "window shows comment lines: export without it, or choose another export encoding in "
+         "the preferences."},
+        {"scriptforms/style-notes.ass", 3, "ASCII",
+         "The comment line after the style \"Default\" (comment 1 of 2 there) cannot be "
+         "written in the encoding \"ASCII\". No window shows comment lines: export without it, "
+         "or choose another export encoding in the preferences."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file.toStdString());
+        auto* controller = openFixture(row.file, row.lines);
+        setPanel("exportEncoding", row.encoding);
+        const QString target = path("failed.ass");
+        panels->saveAnswers.push_back(target);
+        QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
+                          Qt::LeftButton);
+        const auto answered = answerBox("Cancel");
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->informativeText.toStdString(), row.informative.toStdString());
+        EXPECT_EQ(answered->buttons, (QStringList{"Export Without It", "Cancel"}));
+        drain();
+        EXPECT_FALSE(QFileInfo::exists(target));
+        answerDuring("OK", [&] { controller->cancelButton(); });
+        collect();
+    }
+}
+
+// On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
+// for a real display with a window manager (scripts/with-display.sh,
+// openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that names
+// comment lines the encoding cannot hold.
+TEST_F(Export, CommentLinesSheetPicture) {
+    const QString folder = pictureFolder();
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    auto* controller = openFixture("scriptforms/japanese-credits.ass", 2);
+    setPanel("exportEncoding", "WindowsLatin1");
+    panels->saveAnswers.push_back(path("failed.ass"));
+    exportAndPictureTheSheet(controller, folder + "/export-comment-lines.png", "Cancel");
+}
+
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
 // for a real display with a window manager (scripts/with-display.sh,
 // openbox, QT_QPA_PLATFORM=xcb). Saves the screen with the sheet that names
@@ -201,10 +323,7 @@ TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
 TEST_F(Export, CommentFailureSheetPicture) {
     const QString folder = pictureFolder();
     if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
-    QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/document/karaoke-templates.ass"));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    auto* controller = open(writeFile("karaoke-templates.ass", fixture.readAll()));
-    ASSERT_TRUE(waitForLines(controller, 2));
+    auto* controller = openFixture("document/karaoke-templates.ass", 2);
     setPanel("exportEncoding", "ISOLatin1");
     panels->saveAnswers.push_back(path("failed.ass"));
     exportAndPictureTheSheet(controller, folder + "/export-comment.png");

@@ -53,6 +53,15 @@ class Export : public AppFixture {
         EXPECT_TRUE(waitForLines(controller, lines));
         return controller;
     }
+    // A window opened on a copy of a test fixture (its path below the
+    // fixtures folder), its lines loaded.
+    SCMainWindowController* openFixture(const QString& relative, int lines) {
+        QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/") + relative);
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly)) << relative.toStdString();
+        auto* controller = open(writeFile(QFileInfo(relative).fileName(), fixture.readAll()));
+        EXPECT_TRUE(waitForLines(controller, lines));
+        return controller;
+    }
     static QList<int> selectedRows(SCMainViewController* view) {
         QList<int> rows;
         for (const QModelIndex& index : view->subtitleTable()->selectionModel()->selectedRows())
@@ -74,14 +83,16 @@ class Export : public AppFixture {
         return folder;
     }
 
-    // Presses Export, waits for the sheet, saves the screen with it and closes it.
-    void exportAndPictureTheSheet(SCMainWindowController* controller, const QString& file) {
+    // Presses Export, waits for the sheet, saves the screen with it and
+    // closes it with `button`.
+    void exportAndPictureTheSheet(SCMainWindowController* controller, const QString& file,
+                                  const QString& button = QStringLiteral("OK")) {
         QTest::mouseClick(controller->window()->findChild<QPushButton*>("exportButton"),
                           Qt::LeftButton);
         ASSERT_TRUE(testsupport::spinUntil([] { return !shownBoxes().isEmpty(); }));
         testsupport::drainMainQueue(500);
         EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(file));
-        ASSERT_TRUE(answerBox("OK"));
+        ASSERT_TRUE(answerBox(button));
     }
 
     // Presses Export and answers its failure sheet, whose informative text

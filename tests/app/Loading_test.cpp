@@ -121,6 +121,8 @@ TEST_F(Loading, TableOfFoldersAndNames) {
         {"README", {}, "", "SRT", {}, kInvalid},
         {"Film.pgs", {}, "", "SRT", {}, kInvalid},
         {"Film.txt", {}, "", "SRT", {}, kInvalid},
+        // A movie that is there is no subtitle file.
+        {"Film.mkv", {}, "", "SRT", {}, kInvalid},
         {"-my «film» 'x'.srt", {"-my «film» 'x'.mov"}, "srt", "SRT", "-my «film» 'x'.mov", {}},
     };
     int n = 0;
@@ -288,7 +290,29 @@ TEST_F(Loading, AFileThatIsNotThereIsRefusedWithTheSystemsReason) {
         {path("Film.idx"), "\"Film.idx\" " + missing},
         {path("dangling.srt"), "\"dangling.srt\" " + missing},
         {path("notes/Film.srt"), "\"Film.srt\" cannot be read: Not a directory."},
+        // Kinds that are no subtitles: movies, and a name without extension.
+        {path("Film.mkv"), "\"Film.mkv\" " + missing},
+        {path("Film.mp4"), "\"Film.mp4\" " + missing},
+        {path("Film.mpeg"), "\"Film.mpeg\" " + missing},
+        {path("README"), "\"README\" " + missing},
+        {path("notes/Film.mov"), "\"Film.mov\" cannot be read: Not a directory."},
     });
+}
+
+// A script without section headers whose lines hold fewer fields than the
+// Format line it would be read under (a media framework's test file) is
+// refused, as it was before such scripts were read, and the sheet names the
+// first line that does not fit.
+TEST_F(Loading, AScriptWithoutHeadersWhoseLinesLackFieldsIsRefusedWithTheLine) {
+    QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/scriptforms/six-fields.ssa"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    expectEachRefused(
+        {{writeFile("six-fields.ssa", fixture.readAll()),
+          "It has no section headers, and its line \"Dialogue: 0,0:00:00.00,0:00:01.23,Default,"
+          "Olly,This is the first subtitle{ignored}.\" holds 6 field(s) where the events Format "
+          "line \"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+          "Text\" names 10. " +
+              kInvalid}});
 }
 
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant

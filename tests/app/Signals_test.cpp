@@ -525,4 +525,40 @@ TEST_F(Signals, ASignalDuringAnEndThatWaitsEndsAtOnce) {
     }
 }
 
+// Preferences OK while another Quillmar is stopped in the middle of its
+// save (SIGSTOP) holding the settings file's lock: the window waits for
+// nothing, and Quit in the Preferences window, SIGTERM and SIGINT each end
+// the program at once and cleanly, the settings file as it was. Neither the
+// save's own bound nor the end's (both as long as a hang here) ends it.
+TEST_F(Signals, AnOKThatWaitsForAStoppedSaveEndsWithTheProgram) {
+    const QString settings = scratch.filePath("config/Quillmar.conf");
+    QDir().mkpath(scratch.filePath("config"));
+    QFile::remove(settings);
+    QProcess holder;
+    holder.start(QUILLMAR_SAVE_PREFERENCE_PROGRAM, {"--hold-lock", settings});
+    ASSERT_TRUE(holder.waitForReadyRead(testsupport::kHangMs));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    ::kill(pid_t(holder.processId()), SIGSTOP);
+    QProcessEnvironment environment;
+    environment.insert("QUILLMAR_TEST_SETTINGS_FILE", settings);
+    environment.insert("QUILLMAR_TEST_LOCK_WAIT_MS", QString::number(20 * testsupport::kHangMs));
+    environment.insert("QUILLMAR_TEST_STOP_WAITS", "1");
+    for (const auto& [action, signal] : {std::pair{"preferences-ok-quit", 0},
+                                         {"preferences-ok", SIGTERM},
+                                         {"preferences-ok", SIGINT}}) {
+        SCOPED_TRACE(std::string(action) + " " + std::to_string(signal));
+        forgetReports();
+        QProcess& application = start(action, {scratch.filePath("Film.srt")}, false, environment);
+        ASSERT_EQ(up(), "preferences saving");
+        if (signal != 0)
+            EXPECT_TRUE(endsCleanlyOn(application, signal));
+        else
+            EXPECT_TRUE(endsCleanly(application));
+        EXPECT_FALSE(QFileInfo::exists(settings));
+    }
+    ::kill(pid_t(holder.processId()), SIGCONT);
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(testsupport::kHangMs));
+}
+
 }  // namespace

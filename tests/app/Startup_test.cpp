@@ -320,6 +320,7 @@ class StartupWithAnUnzipThatFails : public AppFixture {
         ASSERT_TRUE(preferences->isSettingUpSupportFolder());
         QTest::keyClicks(exclusionsField(), "|~");
         click("okPreferencesButton");
+        ASSERT_TRUE(testsupport::spinUntil([&] { return !preferences->isSaving(); }));
         EXPECT_FALSE(preferences->window()->isVisible());
         EXPECT_TRUE(shownBoxes().isEmpty());
         openGate();

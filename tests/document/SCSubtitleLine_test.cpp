@@ -199,8 +199,27 @@ TEST(SCSubtitleLine, ReadsASSEvents) {
          resultTypes::ok, "a, b ,c", 1.0, 0, 0, "Default", ""},
         {"line breaks", kFormat, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,\\NA\\NB\\N",
          resultTypes::ok, "A\nB", 1.0, 0, 0, "Default", ""},
-        {"fewer fields", kFormat, "Dialogue: 0,0:00:03.00,0:00:04.00,Other", resultTypes::ok, "",
-         3.0, 0, 0, "Other", ""},
+        // A line of fewer fields than its Format line names is none: which
+        // field it lacks cannot be told, and its text would be read as
+        // another field.
+        {"fewer fields", kFormat, "Dialogue: 0,0:00:03.00,0:00:04.00,Other", resultTypes::error, "",
+         0.0, 0, 0, "Default", ""},
+        {"a text in the place of MarginL", kFormat,
+         "Dialogue: 0,0:00:03.00,0:00:04.00,Default,Olly,This is the first subtitle.",
+         resultTypes::error, "", 0.0, 0, 0, "Default", ""},
+        {"a Format line that ends in a comma", kFormat.trimmed() + ",",
+         "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,T", resultTypes::ok, "T", 1.0, 0, 0,
+         "Default", ""},
+        // A text of line breaks alone is those breaks.
+        {"a lone line break", kFormat, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,, \\N ",
+         resultTypes::ok, "\n", 1.0, 0, 0, "Default", ""},
+        {"two line breaks", kFormat, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,\\N\\N",
+         resultTypes::ok, "\n\n", 1.0, 0, 0, "Default", ""},
+        {"a line break guarded", kFormat,
+         "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{}\\N{}", resultTypes::ok, "\n", 1.0, 0,
+         0, "Default", ""},
+        {"a soft break alone", kFormat, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,\\n",
+         resultTypes::ok, "\\n", 1.0, 0, 0, "Default", ""},
         // An event's keyword is what stands before its first colon.
         {"text before prefix", kFormat, "junk Dialogue: 3.9,0:00:01.00,0:00:02.00,S,N,0,0,x7,,T",
          resultTypes::error, "", 0.0, 0, 0, "Default", ""},
@@ -280,8 +299,13 @@ TEST(SCSubtitleLine, ReadsASSEvents) {
 TEST(SCSubtitleLine, TextOnlyEventReadTakesOnlyAPairedText) {
     const auto line = SCSubtitleLine::create();
     line->setText("kept");
+    // A line short of fields gives no text.
     EXPECT_EQ(line->intitializeTextOnlyWithFormatString(kFormat, "Dialogue: 0,0:00:01.00"),
-              resultTypes::ok);
+              resultTypes::error);
+    EXPECT_EQ(line->Text(), "kept");
+    EXPECT_EQ(line->intitializeTextOnlyWithFormatString("Format: Start, Style, Text",
+                                                        "Dialogue: 0:00:09.00, kept text"),
+              resultTypes::error);
     EXPECT_EQ(line->Text(), "kept");
     EXPECT_EQ(line->intitializeTextOnlyWithFormatString("Format: Start, Text",
                                                         "Dialogue: 0:00:09.00, new, text "),

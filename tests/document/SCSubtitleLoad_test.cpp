@@ -136,8 +136,8 @@ TEST(SCSubtitleLoad, ReadsANonUTF8File) {
 
 TEST(SCSubtitleLoad, ReadsASSEventsStylesAndScriptInfo) {
     const auto subtitle = loaded("two-styles.ass", subtitleTypes::ass);
-    // The lines without text (one of blanks, one with fewer fields) are
-    // lines; the one whose time does not read is left out.
+    // The lines without text (one of blanks, one with an empty Text field)
+    // are lines; the one whose time does not read is left out.
     expectLines(*subtitle,
                 {{0, 1.0, 2.5, "Hello, world, with commas"},
                  {2, 3.0, 4.0, "First\nSecond"},

@@ -19,23 +19,7 @@ using namespace scriptformtest;
 
 namespace {
 
-class SCSubtitleScriptForms : public ::testing::Test {
-  protected:
-    QString path(const QString& name) const { return scratch.path() + "/" + name; }
-
-    QString exported(SCSubtitle& subtitle, subtitleTypes type, const QString& name) {
-        return exportedTo(subtitle, type, path(name));
-    }
-
-    std::shared_ptr<SCSubtitle> loadedForm(const QString& name) {
-        auto subtitle = SCSubtitle::create();
-        EXPECT_EQ(load(subtitle, scriptForm(name), subtitleTypes::ass), resultTypes::ok)
-            << name.toStdString();
-        return subtitle;
-    }
-
-    QTemporaryDir scratch;
-};
+class SCSubtitleScriptForms : public ScriptFormFixture {};
 
 const QString kDefaultStyle =
     "Style: Default,Arial,30,&H00ffffff,&H0000ffff,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,"
@@ -237,15 +221,16 @@ TEST_F(SCSubtitleScriptForms, EachFormIsReadWholeAndWrittenInTheUsualForm) {
          "1\n00:00:01,000 --> 00:00:02,000\nNobody speaks here.\n\n"
          "2\n00:00:02,500 --> 00:00:03,000\n\n\n"
          "3\n00:00:04,000 --> 00:00:05,000\nNor here.\n\n"},
-        // An event whose keyword ends in "Dialogue" is kept as the event it
-        // is, and stays one when the export is opened again.
+        // An event whose keyword ends in "Dialogue" is kept as the line it
+        // is, a kind the reader does not know, and stays one when the
+        // export is opened again.
         {"forma-dialogue.ass",
          {"Default||Shown.", "Default||Shown too."},
          {"Default,Arial,30,2"},
          {{"Title", "A keyword that ends in Dialogue"}, {"ScriptType", "v4.00+"}},
          0,
          kFormat + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Shown.\n"
-                   "FormaDialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Kept, and never "
+                   "FormaDialogue:0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Kept, and never "
                    "shown.\n"
                    "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Shown too.\n",
          "1\n00:00:01,000 --> 00:00:02,000\nShown.\n\n"

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "DocumentFixtures.h"
@@ -17,6 +18,27 @@ namespace scriptformtest {
 inline QUrl scriptForm(const QString& name) {
     return QUrl::fromLocalFile(QStringLiteral(QUILLMAR_FIXTURES "/scriptforms/") + name);
 }
+
+// The tests of script forms: a folder of their own for what they write, the
+// forms loaded through the real loader.
+class ScriptFormFixture : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return scratch.path() + "/" + name; }
+
+    QString exported(SCSubtitle& subtitle, subtitleTypes type, const QString& name) {
+        return documenttest::exportedTo(subtitle, type, path(name));
+    }
+
+    std::shared_ptr<SCSubtitle> loadedForm(const QString& name) {
+        auto subtitle = SCSubtitle::create();
+        EXPECT_EQ(documenttest::load(subtitle, scriptForm(name), subtitleTypes::ass),
+                  resultTypes::ok)
+            << name.toStdString();
+        return subtitle;
+    }
+
+    QTemporaryDir scratch;
+};
 
 // Texts compared as standard strings, so that a failure shows them.
 inline std::string text(const QString& value) {

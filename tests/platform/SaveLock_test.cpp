@@ -43,7 +43,7 @@ TEST(SaveLock, ASecondSaveOfTheFileWaitsWithinItsBound) {
         std::thread other([&] {
             const SaveLock second(wait.path, wait.wait);
             EXPECT_EQ(second.state(), SaveLock::State::Busy);
-            EXPECT_EQ(second.busyReason(), wait.reason);
+            EXPECT_EQ(second.failure().value_or(""), wait.reason);
         });
         other.join();
     }

@@ -97,6 +97,10 @@ void PreferencesFixture::openWindow() {
     EXPECT_TRUE(languagesListed());
 }
 
+bool PreferencesFixture::saveEnded() const {
+    return testsupport::spinUntil([this] { return !controller->isSaving(); });
+}
+
 QMessageBox* PreferencesFixture::shownSheet() {
     QMessageBox* sheet = nullptr;
     testsupport::spinUntil([&] {

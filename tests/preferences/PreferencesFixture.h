@@ -51,6 +51,9 @@ class PreferencesFixture : public ::testing::Test {
     // Opens the window as the menu does, and waits for its language list.
     void openWindow();
 
+    // Whether the save of OK, off the main thread, has ended and told how it
+    // went (a hang is the only way it does not).
+    bool saveEnded() const;
     // The sheet on the window, once it shows; null when none comes.
     QMessageBox* shownSheet();
     // What the exclusions file holds; "<missing>" when it cannot be read.

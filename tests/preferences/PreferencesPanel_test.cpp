@@ -233,6 +233,7 @@ TEST_F(PreferencesPanel, OpeningFillsTheControlsFromThePanel) {
 
     // An unknown stored encoding goes back as it was.
     control<QPushButton>("okPreferencesButton")->click();
+    ASSERT_TRUE(saveEnded());
     EXPECT_EQ(stored().toMap().value("exportEncoding"), "Klingon");
 
     // A choice in a pop-up sets the property.
@@ -251,6 +252,7 @@ TEST_F(PreferencesPanel, OKWhileTypingWritesWhatWasTyped) {
     QTest::keyClicks(control<QLineEdit>("harnwickPathField"), "/opt/h a");
 
     control<QPushButton>("okPreferencesButton")->click();
+    ASSERT_TRUE(saveEnded());
 
     EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist |l\xC2\xA9");
     EXPECT_FALSE(controller->window()->isVisible());
@@ -317,6 +319,7 @@ TEST_F(PreferencesPanel, ExclusionsThatCannotBeSavedStillApply) {
         testsupport::ScopedFileWrites writes(c.writes);
 
         control<QPushButton>("okPreferencesButton")->click();
+        ASSERT_TRUE(saveEnded());
 
         QMessageBox* sheet = shownSheet();
         ASSERT_TRUE(sheet);
@@ -344,6 +347,7 @@ TEST_F(PreferencesPanel, ExclusionsThatCannotBeSavedStillApply) {
     QDir().mkpath(tessdata() + "/configs");
     openWindow();
     control<QPushButton>("okPreferencesButton")->click();
+    ASSERT_TRUE(saveEnded());
     EXPECT_FALSE(controller->window()->isVisible());
     EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist |l");
     EXPECT_EQ(preferences->unsavedOcrExclusions(), std::nullopt);
@@ -374,6 +378,7 @@ TEST_F(PreferencesPanel, ExclusionsAreWrittenThroughALinkToAMissingFile) {
             return ::fsync(fd);
         }});
         control<QPushButton>("okPreferencesButton")->click();
+        ASSERT_TRUE(saveEnded());
     }
     EXPECT_FALSE(controller->window()->isVisible());
     EXPECT_EQ(controller->window()->findChild<QMessageBox*>(), nullptr);
@@ -396,13 +401,17 @@ class PreferencesNotSaved : public PreferencesPanel {
         QFile in(settingsFile);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
     }
-    // Chooses the export encoding and presses OK.
-    void confirmExportEncoding(const QString& encoding) {
+    // Chooses the export encoding, types the exclusions if any, and
+    // presses OK.
+    void confirmExportEncoding(const QString& encoding, const QString& exclusions = {}) {
         openWindow();
         auto* exports = control<QComboBox>("exportEncodingPopUp");
         exports->setCurrentIndex(exports->findText(encoding));
         emit exports->activated(exports->currentIndex());
+        if (!exclusions.isEmpty())
+            QTest::keyClicks(control<QLineEdit>("tessExclusionField"), exclusions);
         control<QPushButton>("okPreferencesButton")->click();
+        ASSERT_TRUE(saveEnded());
     }
     void expectTold(const QString& encoding, const QString& reason) {
         const QByteArray before = settingsBytes();
@@ -459,7 +468,7 @@ TEST_F(PreferencesNotSaved, TogetherWithTheExclusions) {
     writeFile(path("config"), "a file where the settings folder should be");
     useSettingsFile(path("config/Borvane/Quillmar.conf"));
     QDir(tessdata() + "/configs").removeRecursively();
-    confirmExportEncoding("UTF16LE");
+    confirmExportEncoding("UTF16LE", "|l");
     QMessageBox* answered = shownSheet();
     ASSERT_TRUE(answered);
     EXPECT_EQ(answered->text(), "Quillmar Could Not Save Your Preferences");
@@ -491,6 +500,7 @@ TEST_F(PreferencesPanel, ExclusionsOnAFullOrReadOnlyDisk) {
         openWindow();
         QTest::keyClicks(control<QLineEdit>("tessExclusionField"), QString(3000, u'x'));
         control<QPushButton>("okPreferencesButton")->click();
+        ASSERT_TRUE(saveEnded());
         QMessageBox* sheet = shownSheet();
         ASSERT_TRUE(sheet);
         EXPECT_TRUE(sheet->informativeText().contains(readOnly ? ": Read-only file system."

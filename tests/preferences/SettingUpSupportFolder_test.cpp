@@ -124,6 +124,7 @@ TEST_F(PreferencesWhileSettingUp, ExclusionsTypedMeanwhileAreWrittenOnceItIsSetU
     EXPECT_EQ(statusShown(), kSettingUp);
     QTest::keyClicks(control<QLineEdit>("tessExclusionField"), "|~");
     clickButton("okPreferencesButton");
+    ASSERT_TRUE(saveEnded());
     testsupport::drainMainQueue();
     EXPECT_EQ(controller->window()->findChild<QMessageBox*>(), nullptr);
     EXPECT_FALSE(controller->window()->isVisible());

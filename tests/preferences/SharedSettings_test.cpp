@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <utime.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "PreferencesFixture.h"
+#include "SharedSettingsFixture.h"
 #include "platform/SaveLock.h"
 #include "preferences/ExclusionsFile.h"
 #include "preferences/PreferencesWindow.h"
@@ -22,70 +25,8 @@
 
 namespace {
 
-// Two Quillmars on one settings folder, as opening two files from a file
-// manager starts them. What the other one saves, this one's Preferences
-// window shows when it opens; and this one's OK writes only what its user
-// changed in the window, so that the other one's setting stays. The other
-// Quillmar is a second preferences object on the same file, and a real
-// second process.
-class SharedSettings : public PreferencesFixture {
-  protected:
-    using Saver = std::function<bool(const QString& key, const QString& value)>;
-
-    void SetUp() override {
-        PreferencesFixture::SetUp();
-        settingsFile = path("config/Borvane/Quillmar.conf");
-    }
-
-    // This Quillmar, started on the settings file as it is now.
-    void start() {
-        store = std::make_shared<SettingsPreferenceStore>(settingsFile);
-        preferences->setPreferenceDefaults(store);
-        preferences->loadPreferencesFromDefaults();
-        makeController();
-    }
-
-    QVariantMap stored(const QString& key = "preferencePanelDictionary") const {
-        return SettingsPreferenceStore(settingsFile).value(key).toMap();
-    }
-
-    // Another Quillmar: the save program, started with these arguments.
-    static std::unique_ptr<QProcess> startOther(const QStringList& arguments) {
-        auto other = std::make_unique<QProcess>();
-        other->start(QUILLMAR_SAVE_PREFERENCE_PROGRAM, arguments);
-        return other;
-    }
-    // Its next line; empty when none comes.
-    static QByteArray lineOf(QProcess& other) {
-        while (!other.canReadLine())
-            if (!other.waitForReadyRead(testsupport::kHangMs)) break;
-        return other.readLine().trimmed();
-    }
-    // Whether it ended well.
-    static bool endedWell(QProcess& other) {
-        if (!other.waitForFinished(testsupport::kHangMs)) return false;
-        EXPECT_EQ(other.readAllStandardError(), QByteArray());
-        return other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0;
-    }
-
-    QString exclusionsPath() const { return tessdata() + "/configs/exclusions"; }
-
-    template <typename T>
-    T* control(const char* name) {
-        T* found = controller->window()->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    void choose(const char* popUp, const QString& text) {
-        auto* box = control<QComboBox>(popUp);
-        box->setCurrentIndex(box->findText(text));
-        emit box->activated(box->currentIndex());
-    }
-
-    QString settingsFile;
-    std::shared_ptr<SettingsPreferenceStore> store;
-};
+// Two Quillmars on one settings folder (SharedSettingsFixture).
+class SharedSettings : public SharedSettingsFixture {};
 
 bool savedByAnotherObject(const QString& file, const QString& key, const QString& value) {
     SCPreferences other(std::make_shared<SettingsPreferenceStore>(file));
@@ -126,6 +67,7 @@ TEST_F(SharedSettings, OKKeepsWhatAnotherQuillmarSaved) {
         EXPECT_EQ(control<QComboBox>("exportEncodingPopUp")->currentText(), "UTF16LE");
         QTest::keyClick(control<QCheckBox>("toolTipsCheckBox"), Qt::Key_Space);
         control<QPushButton>("okPreferencesButton")->click();
+        ASSERT_TRUE(saveEnded());
         ASSERT_FALSE(controller->window()->isVisible());
         EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
         EXPECT_EQ(stored().value("showToolTipsFlag"), false);
@@ -140,6 +82,7 @@ TEST_F(SharedSettings, OKKeepsWhatAnotherQuillmarSaved) {
         QTest::keyClick(control<QCheckBox>("toolTipsCheckBox"), Qt::Key_Space);
         choose("importEncodingPopUp", "WindowsLatin1");
         control<QPushButton>("okPreferencesButton")->click();
+        ASSERT_TRUE(saveEnded());
         ASSERT_FALSE(controller->window()->isVisible());
         EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
         EXPECT_EQ(stored().value("importEncoding"), "WindowsLatin1");
@@ -204,6 +147,7 @@ TEST_F(SharedSettings, AnotherQuillmarsSaveIsWaitedForWithinABound) {
         openWindow();
         choose(popUp, encoding);
         QTest::mouseClick(control<QPushButton>("okPreferencesButton"), Qt::LeftButton);
+        ASSERT_TRUE(saveEnded());
     };
 
     const auto holder = startOther({"--hold-lock", settingsFile});
@@ -271,6 +215,7 @@ TEST_F(SharedSettings, KeysThisQuillmarDoesNotKnowStay) {
     QTest::mouseClick(toolTips, Qt::LeftButton, {}, QPoint(box / 2 + 1, toolTips->height() / 2));
     ASSERT_FALSE(toolTips->isChecked());
     QTest::mouseClick(control<QPushButton>("okPreferencesButton"), Qt::LeftButton);
+    ASSERT_TRUE(saveEnded());
     ASSERT_FALSE(controller->window()->isVisible());
 
     panelOfNewer.insert("showToolTipsFlag", false);
@@ -296,6 +241,7 @@ TEST_F(SharedSettings, OKKeepsTheExclusionsAnotherQuillmarSaved) {
     ASSERT_EQ(ExclusionsFile::write(exclusionsPath(), "|l"), std::nullopt);
     choose("exportEncodingPopUp", "UTF16LE");
     QTest::mouseClick(control<QPushButton>("okPreferencesButton"), Qt::LeftButton);
+    ASSERT_TRUE(saveEnded());
     ASSERT_FALSE(controller->window()->isVisible());
     EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist |l");
     EXPECT_EQ(preferences->unsavedOcrExclusions(), std::nullopt);
@@ -306,9 +252,54 @@ TEST_F(SharedSettings, OKKeepsTheExclusionsAnotherQuillmarSaved) {
     field->selectAll();
     QTest::keyClicks(field, "{}");
     QTest::mouseClick(control<QPushButton>("okPreferencesButton"), Qt::LeftButton);
+    ASSERT_TRUE(saveEnded());
     ASSERT_FALSE(controller->window()->isVisible());
     EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist {}");
     EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
+}
+
+// OK leaves the exclusions file alone when the list was not
+// changed in the window and none waits for the file: not rewritten, its
+// inode and time as they were, whatever else OK saved. A changed list is
+// written.
+TEST_F(SharedSettings, AnUnchangedExclusionsListIsNotWritten) {
+    start();
+    writeTessdata("configs/exclusions", "tessedit_char_blacklist ~");
+    const QByteArray file = QFile::encodeName(exclusionsPath());
+    const utimbuf longAgo{1'000'000'000, 1'000'000'000};
+    ASSERT_EQ(::utime(file.constData(), &longAgo), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.constData(), &before), 0);
+    const auto untouched = [&] {
+        struct stat now {};
+        return ::stat(file.constData(), &now) == 0 && now.st_ino == before.st_ino &&
+               now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"nothing changed", [] {}},
+        {"another value changed", [&] { choose("exportEncodingPopUp", "UTF16LE"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow();
+        c.edit();
+        QTest::mouseClick(control<QPushButton>("okPreferencesButton"), Qt::LeftButton);
+        ASSERT_TRUE(saveEnded());
+        ASSERT_FALSE(controller->window()->isVisible());
+        EXPECT_TRUE(untouched());
+    }
+    EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
+
+    openWindow();
+    QTest::keyClicks(control<QLineEdit>("tessExclusionField"), "|");
+    QTest::mouseClick(control<QPushButton>("okPreferencesButton"), Qt::LeftButton);
+    ASSERT_TRUE(saveEnded());
+    EXPECT_FALSE(untouched());
+    EXPECT_EQ(exclusionsFile(), "tessedit_char_blacklist ~|");
 }
 
 }  // namespace

@@ -21,10 +21,19 @@
 //                   the file "quit" says that the key has been handled
 //   read-sheet      the first sheet's message and informative text, a line
 //                   each, go to the file "sheet"; then its first button
+//   preferences-ok  Quillmar › Preferences… by its key, then OK in the
+//                   Preferences window
+//   preferences-ok-quit  the same, then File › Quit by its key, Ctrl+Q, in
+//                   the Preferences window once its OK has returned; the
+//                   file "up" says first what was up then
 // Once the panel, menu or question is up, the file "up" in the scratch
 // folder names it; once the click that brought it up has returned, the file
 // "returned" says whether the window it was made in was still there. The
 // files to open follow.
+//
+// With QUILLMAR_TEST_SETTINGS_FILE set, the preferences are kept in that
+// settings file, and a save waits for another Quillmar's for the number of
+// milliseconds QUILLMAR_TEST_LOCK_WAIT_MS gives.
 //
 // With QUILLMAR_TEST_STUCK_WORKER set, a worker of an operation queue is
 // held in an open of the named pipe "never-written" in the scratch folder,
@@ -65,6 +74,7 @@
 #include "platform/OperationQueue.h"
 #include "platform/TemporaryFolder.h"
 #include "tools/InMemoryPreferenceStore.h"
+#include "tools/SettingsPreferenceStore.h"
 
 namespace {
 
@@ -82,7 +92,18 @@ bool showsALine(QMainWindow* window) {
     return false;
 }
 
+QWidget* preferencesWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("PreferencesPanelSwift") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
 QString whatIsUp() {
+    if (QWidget* preferences = preferencesWindow()) {
+        auto* ok = preferences->findChild<QPushButton*>(QStringLiteral("okPreferencesButton"));
+        if (ok && !ok->isEnabled()) return QStringLiteral("preferences saving");
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (qobject_cast<QFileDialog*>(modal)) return QStringLiteral("save panel");
     if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -160,6 +181,17 @@ class User : public QObject {
                     widget->close();
         } else if (action_ == QLatin1String("quit")) {
             QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        } else if (action_.startsWith(QLatin1String("preferences-ok"))) {
+            QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+            QWidget* preferences = preferencesWindow();
+            if (!preferences) return;
+            QTest::mouseClick(
+                preferences->findChild<QPushButton*>(QStringLiteral("okPreferencesButton")),
+                Qt::LeftButton);
+            if (action_ != QLatin1String("preferences-ok-quit")) return;
+            reported_ = true;
+            report(QStringLiteral("up"), whatIsUp());
+            QTest::keyClick(preferences, Qt::Key_Q, Qt::ControlModifier);
         } else if (action_ == QLatin1String("export-menu") ||
                    action_ == QLatin1String("file-menu")) {
             QMenuBar* bar = window->menuBar();
@@ -317,6 +349,13 @@ int main(int argc, char** argv) {
 
     AppDelegate::Options options;
     options.preferenceStore = std::make_shared<InMemoryPreferenceStore>();
+    if (qEnvironmentVariableIsSet("QUILLMAR_TEST_SETTINGS_FILE")) {
+        auto store = std::make_shared<SettingsPreferenceStore>(
+            qEnvironmentVariable("QUILLMAR_TEST_SETTINGS_FILE"));
+        store->setLockWaitLimit(
+            std::chrono::milliseconds(qEnvironmentVariableIntValue("QUILLMAR_TEST_LOCK_WAIT_MS")));
+        options.preferenceStore = store;
+    }
     options.supportCommandRunner = [](const QString&, const QStringList&, const ToolRunLimits&) {
         return ToolRunResult::exited(0);
     };

@@ -5,27 +5,41 @@
 // <folder>/preferences-remove.png. Fails when a picture is missing or is of
 // one colour only. Then the sheet of exclusions that could not be saved,
 // <folder>/preferences-exclusions-not-saved.png, that of preferences that
-// could not be saved, <folder>/preferences-settings-not-saved.png, and a
-// language listing that passed its time limit,
+// could not be saved, <folder>/preferences-settings-not-saved.png, the
+// window while OK waits for another save, <folder>/preferences-saving.png,
+// and the sheets of a save that held the lock too long
+// (preferences-another-saving.png), of a lock held for over a minute by a
+// live process (preferences-stuck-lock.png), of a folder where the lock goes
+// (preferences-lock-folder.png) and of a value of a newer version's type
+// (preferences-unreadable.png), and a language listing that passed its time limit,
 // <folder>/preferences-listing-failed.png. Last, a first start whose unzip
 // hangs: the window while the folder is being set up,
 // <folder>/preferences-setting-up.png, and once that has failed,
 // <folder>/preferences-setup-failed.png.
+#include <utime.h>
+
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/AppPaths.h"
+#include "platform/SaveLock.h"
 #include "platform/TemporaryFolder.h"
 #include "preferences/LanguageListController.h"
 #include "preferences/LanguagePopover.h"
@@ -36,6 +50,7 @@
 #include "tools/ApplicationContext.h"
 #include "tools/InMemoryPreferenceStore.h"
 #include "tools/SCPreferences.h"
+#include "tools/SettingsFileText.h"
 #include "tools/SettingsPreferenceStore.h"
 
 namespace {
@@ -139,6 +154,8 @@ int main(int argc, char** argv) {
     // the sheet answered.
     const auto grabSheetAfterOK = [&](const QString& picture) {
         controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
+        // Its save ends off the main thread.
+        for (int i = 0; i < 600 && controller.isSaving(); ++i) settle(50);
         settle(800);
         ok = grab(out + picture) && ok;
         if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
@@ -159,6 +176,73 @@ int main(int argc, char** argv) {
     controller.openPreferencesPanel();
     controller.setExportEncoding("UTF16LE");
     grabSheetAfterOK("/preferences-settings-not-saved.png");
+
+    // A save that waits for another one of the settings file (here of this
+    // process, whose lock is held meanwhile): the window while OK waits, and
+    // the sheet once that save has held the lock for the whole bound.
+    const QString settings = scratch.filePath("shared/Quillmar.conf");
+    QDir().mkpath(scratch.filePath("shared"));
+    auto shared = std::make_shared<SettingsPreferenceStore>(settings);
+    shared->setLockWaitLimit(std::chrono::seconds(3));
+    preferences->setPreferenceDefaults(shared);
+    {
+        const platform::SaveLock held(settings, std::chrono::milliseconds(0));
+        controller.openPreferencesPanel();
+        controller.setExportEncoding("MacRoman");
+        controller.window()->findChild<QPushButton*>("okPreferencesButton")->click();
+        settle(800);
+        ok = grab(out + "/preferences-saving.png") && ok;
+        for (int i = 0; i < 600 && controller.isSaving(); ++i) settle(50);
+        settle(800);
+        ok = grab(out + "/preferences-another-saving.png") && ok;
+        if (auto* sheet = controller.window()->findChild<QMessageBox*>()) sheet->done(0);
+        settle(300);
+    }
+    // A live process that has held the lock for over a minute: named. It
+    // holds the lock file as Qt's holder does, and the file says who.
+    const QString lock = platform::SaveLock::lockFileOf(settings);
+    writeFile(lock, {});
+    QProcess stuck;
+    stuck.start("sh", {"-c", "exec 9>>\"$0\" && flock 9 && exec sleep 300", lock});
+    stuck.waitForStarted();
+    settle(300);
+    writeFile(lock, QByteArray::number(stuck.processId()) + "\nsleep\n" +
+                        QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() +
+                        "\n" + QSysInfo::bootUniqueId() + "\n");
+    const std::time_t twoMinutesAgo = std::time(nullptr) - 120;
+    const utimbuf times{twoMinutesAgo, twoMinutesAgo};
+    ::utime(QFile::encodeName(lock).constData(), &times);
+    controller.openPreferencesPanel();
+    controller.setExportEncoding("UTF16LE");
+    grabSheetAfterOK("/preferences-stuck-lock.png");
+    stuck.kill();
+    stuck.waitForFinished();
+    // A folder where the lock goes.
+    QFile::remove(lock);
+    QDir().mkpath(lock);
+    controller.openPreferencesPanel();
+    controller.setExportEncoding("MacRoman");
+    grabSheetAfterOK("/preferences-lock-folder.png");
+    QDir(lock).removeRecursively();
+    // A dictionary that holds a newer version's value of a type of its own.
+    {
+        QByteArray newer;
+        QDataStream stream(&newer, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << quint32(8) << quint32(2) << QString("columnLayout") << quint32(127)
+               << "QuillmarColumnLayout" << qint32(3) << QString("wide")
+               << QString("exportEncoding") << QVariant(QString("MacRoman"));
+        QSettings(settings, QSettings::IniFormat).setValue("preferencePanelDictionary", newer);
+        QFile file(settings);
+        file.open(QIODevice::ReadOnly);
+        const auto text = SettingsFileText::asVariant(file.readAll(), "preferencePanelDictionary");
+        file.close();
+        writeFile(settings, text.value_or(QByteArray()));
+    }
+    preferences->loadPreferencesFromDefaults();
+    controller.openPreferencesPanel();
+    controller.setImportEncoding("WindowsLatin1");
+    grabSheetAfterOK("/preferences-unreadable.png");
     preferences->setPreferenceDefaults(std::make_shared<InMemoryPreferenceStore>());
 
     // A listing of the languages that hangs, ended at its limit: the window
