@@ -6,10 +6,12 @@
 // with a blank line between each number and its time line, with time lines
 // as broken tools write them (signs, a missing side, an end cut short), with
 // whole seconds or minutes and seconds without blank lines, with numbers
-// written "2." and "#3", and with a blank line before every text line. A
-// text line of the full shape of a time line begins a cue of its own, and so
-// does one after a blank line that holds a time; every other text line, an
-// arrow in it or not, stays in its cue; a cue without text stays.
+// written "2." and "#3", with a blank line before every text line, and with
+// every line between direction marks. A text line of the full shape of a
+// time line begins a cue of its own, and so does one after a blank line that
+// holds a time; every other text line, an arrow in it or not, stays in its
+// cue; a cue without text stays. Format characters count as blanks where a
+// time or a number is looked for; a text keeps them.
 #include "FuzzSupport.h"
 #include "SRTShapes.h"
 #include "common/TimeTexts.h"
@@ -34,7 +36,25 @@ enum class Layout {
     writtenNumbers,
     // Numbered, a blank line before every text line, as a lyric's verses.
     blankInside,
+    // Numbered, every line (number, time line, text lines) between the
+    // embedding and pop marks a right-to-left fixer puts round it.
+    marked,
 };
+
+// A line as a layout writes it: every line of the marked form between
+// marks.
+QString inMarks(const QString& line, Layout layout) {
+    return layout == Layout::marked ? u'\u202B' + line + u'\u202C' : line;
+}
+
+// A cue's text as a layout writes it, before blank lines are put in.
+QString writtenText(const SrtCue& cue, Layout layout) {
+    const QString text = SRTFormat::dialogueString(cue.text.value_or(QString()));
+    if (layout != Layout::marked || text.isEmpty()) return text;
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) line = inMarks(line, layout);
+    return lines.join(u'\n');
+}
 
 // Whole seconds for the even cues of the short form and for the form with
 // numbers written another way; minutes and seconds for the odd ones.
@@ -109,13 +129,13 @@ QString written(const std::vector<SrtCue>& cues, Layout layout) {
     for (std::size_t i = 0; i < cues.size(); ++i) {
         // A blank line between a number and its time line in the spaced form.
         if (layout == Layout::broken || layout == Layout::spaced || layout == Layout::shortTimes ||
-            layout == Layout::blankInside)
-            text += QString::number(i + 1) +
+            layout == Layout::blankInside || layout == Layout::marked)
+            text += inMarks(QString::number(i + 1), layout) +
                     (layout == Layout::spaced ? QStringLiteral("\n \n") : QStringLiteral("\n"));
         if (layout == Layout::writtenNumbers)
             text += (i % 2 ? QStringLiteral("#%1\n") : QStringLiteral("%1.\n")).arg(i + 1);
-        text += timeLine(cues[i], layout, i, breakageOf(i)) + u'\n';
-        const QString cueText = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
+        text += inMarks(timeLine(cues[i], layout, i, breakageOf(i)), layout) + u'\n';
+        const QString cueText = writtenText(cues[i], layout);
         if (layout == Layout::blankInside)
             text += cueText.isEmpty() ? QString() : u'\n' + QString(cueText).replace(u'\n', "\n\n");
         else
@@ -143,7 +163,7 @@ std::vector<SrtCue> expectedCues(const std::vector<SrtCue>& cues, Layout layout)
                 : std::pair{timeRead(cues[i].start, layout, i), timeRead(cues[i].end, layout, i)};
         SrtCue cue{start, end, std::nullopt};
         QStringList lines;
-        const QString text = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
+        const QString text = writtenText(cues[i], layout);
         for (const QString& line : text.isEmpty() ? QStringList() : text.split(u'\n')) {
             if (!isTimeLine(line)) {
                 lines.append(line);
@@ -223,7 +243,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "Roses are red\nLove --> forever", "<!-- converted by SubTool 2.1 -->",
           "--> Second line after blank", "Intro\n8\n00:00:07 --> 00:00:08\nOutro",
           "00:01.000 --> 00:02.000 align:start", "12:00:00 --> 13:15:00 Rome\n10:30 --> 11:45",
-          "Noon:\n12:00 --> 12:30"})
+          "Noon:\n12:00 --> 12:30", "2.5\n\u202B00:00:01,000 --> 00:00:02,000\u202C",
+          "\u202BLove --> forever\u202C"})
         cues.push_back({double(cues.size()), cues.size() + 0.5, QString::fromUtf8(fixed)});
     for (qsizetype i = 0; i < lines.size() && cues.size() < 32; ++i) {
         // Under text only a line of the full shape is a time line; where a
@@ -253,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkReadBack(cues, Layout::blankLines);
     // One of the forms other tools write, by turns, so that a run costs
     // little more than before they were checked.
-    const Layout others[] = {Layout::shortTimes, Layout::writtenNumbers, Layout::blankInside};
+    const Layout others[] = {Layout::shortTimes, Layout::writtenNumbers, Layout::blankInside,
+                             Layout::marked};
     checkReadBack(cues, others[size % std::size(others)]);
     if (!numberLast) checkReadBack(cues, Layout::packed);
     return 0;

@@ -104,6 +104,22 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
         {"00:00:01,000", false, false},
         {"00:00:01,000 -> 00:00:02,000", false, false},
         {"", false, false},
+        // Format characters are blanks: marks round a time line, its times or
+        // its arrow, a zero-width space, an isolate, a tag beyond the BMP.
+        {"\u202B00:00:01,000 --> 00:00:02,000\u202C", true, true},
+        {"\u200E00:00:01,000 --> 00:00:02,000\u200E", true, true},
+        {"\u200F00:00:01,000\u200F --> \u200F00:00:02,000\u200F", true, true},
+        {"\u202B00:00:01 --> 00:00:02\u202C", true, true},
+        {"\u2067\u200B00:01.000 --> 00:02.000 X1:1\u2069", true, true},
+        {"\U000E000100:00:01,000 --> 00:00:02,000 \U000E0001", true, true},
+        {"\u202B00:00:01,000 --> 00:00:02,000\u202CParis", true, true},
+        {"\u202B10:30 --> 11:45 Paris\u202C", true, false},
+        {"\u202B00:00:05,000 -->\u202C", true, false},
+        {"\u202BLove --> forever\u202C", false, false},
+        {"\u202B\u202C --> \u202B\u202C", false, false},
+        // A combining mark is no format character.
+        {"\u034F00:00:01,000 --> 00:00:02,000", true, false},
+        {"\u034F00:00:01,000 -->", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SRTFormat::isTimeLine(c.line, true), c.whereATimeLineStands)
@@ -153,6 +169,17 @@ TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
         {"a number-like line under text is text",
          "1\n" + a + "\nAlpha\n#2\n" + b + "\nBravo",
          {{"1", a, "Alpha", "#2"}, {"", b, "Bravo"}}},
+        {"numbers and time lines in direction marks",
+         "\u202B1\u202C\n\u202B" + a + "\u202C\n\u202BAlpha\u202C\n\n\u202B2\u202C\n\u202B" + b +
+             "\u202C\n\u202BBravo\u202C\n",
+         {{"\u202B1\u202C", "\u202B" + a + "\u202C", "\u202BAlpha\u202C"},
+          {"\u202B2\u202C", "\u202B" + b + "\u202C", "\u202BBravo\u202C"}}},
+        {"marked numbers and time lines under text",
+         "1\n" + a + "\nAlpha\n\u200F2\u200F\n\u200E" + b + "\u200E\nBravo\n\u200B3\n" + c +
+             "\u200B\nC",
+         {{"1", a, "Alpha"},
+          {"\u200F2\u200F", "\u200E" + b + "\u200E", "Bravo"},
+          {"\u200B3", c + "\u200B", "C"}}},
         {"the first line of the file", "Title\n" + a + "\nAlpha", {{"Title", a, "Alpha"}}},
         {"a byte-order mark",
          QChar(0xFEFF) + a + "\nAlpha\n\n" + QChar(0xFEFF) + "2\n" + b,
