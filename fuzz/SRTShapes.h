@@ -51,6 +51,13 @@ inline bool hasFullShape(const QString& line) {
     return wholeShape.match(line).hasMatch() || anyShape.match(line).hasMatch();
 }
 
+// A cue number: digits alone, after a "#" or before a point, blanks round it.
+inline bool isNumber(const QString& line) {
+    static const QRegularExpression number(
+        QStringLiteral("^" SRTSHAPES_BLANK "*+(?:[0-9]++\\.?+|#[0-9]++)" SRTSHAPES_BLANK "*+$"));
+    return number.match(line).hasMatch();
+}
+
 #undef SRTSHAPES_SETTINGS
 #undef SRTSHAPES_BLANK
 

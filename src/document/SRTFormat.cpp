@@ -165,8 +165,12 @@ bool SRTFormat::isTimeLine(QStringView line, bool whereATimeLineStands) {
 
 bool SRTFormat::isCueNumber(QStringView line) {
     const qsizetype first = afterBlanksAndMarks(line, 0);
-    const QStringView number =
-        line.mid(first, beforeBlanksAndMarks(line, line.size(), first) - first);
+    QStringView number = line.mid(first, beforeBlanksAndMarks(line, line.size(), first) - first);
+    // Some tools write "2." or "#3".
+    if (number.endsWith(u'.'))
+        number.chop(1);
+    else if (number.startsWith(u'#'))
+        number = number.mid(1);
     return !number.isEmpty() && std::all_of(number.begin(), number.end(), isAsciiDigit);
 }
 

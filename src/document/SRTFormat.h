@@ -33,9 +33,10 @@ class SRTFormat {
     // writes the time line anew from them.
     static bool isTimeLine(QStringView line, bool whereATimeLineStands);
 
-    // Whether a line is a cue number: ASCII digits, blanks and format
-    // characters round it aside (a right-to-left fixer wraps numbers in marks
-    // too).
+    // Whether a line is a cue number: ASCII digits, alone, with a point after
+    // them ("2.") or a "#" before them ("#3"); blanks and format characters
+    // round it aside (a right-to-left fixer wraps numbers in marks too). The
+    // same forms are numbers wherever the cues are found.
     static bool isCueNumber(QStringView line);
 
     // The cues of a decoded file, each as its lines: its number line, its

@@ -221,6 +221,11 @@ TEST_F(SRTCues, TimeLinesAreToldFromTextByWhatTheirSidesHold) {
            {2, 5.0, 6.0, "Bye."}},
           0},
          {}},
+        // Cues without blank lines numbered "2." and "#3".
+        {{"written-numbers-packed.srt",
+          {{0, 1.0, 2.0, "One"}, {1, 3.0, 4.0, "Two\nlines"}, {2, 5.0, 6.0, "Three"}},
+          0},
+         {}},
     };
     for (const auto& [c, logged] : cases) {
         SCOPED_TRACE(c.file);
