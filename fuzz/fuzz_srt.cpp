@@ -6,10 +6,14 @@
 // with a blank line between each number and its time line, with time lines
 // as broken tools write them (signs, a missing side, an end cut short), with
 // whole seconds or minutes and seconds without blank lines, with numbers
-// written "2." and "#3", and with a blank line before every text line. A
-// text line of the full shape of a time line begins a cue of its own, and so
-// does one after a blank line that holds a time; every other text line, an
-// arrow in it or not, stays in its cue; a cue without text stays.
+// written "2." and "#3" with and without blank lines, with a blank line
+// before every text line, with every line between direction marks, and with
+// time lines between left-to-right marks. A text line of the full shape of a
+// time line begins a cue of its own, and so does one after a blank line that
+// holds a time; every other text line, an arrow in it or not, stays in its
+// cue; a cue without text stays; without numbers or blank lines, a number
+// that ends a text is the next cue's number. Format characters count as
+// blanks where a time or a number is looked for; a text keeps them.
 #include "FuzzSupport.h"
 #include "SRTShapes.h"
 #include "common/TimeTexts.h"
@@ -19,6 +23,7 @@ namespace {
 
 using srtshapes::hasFullShape;
 using srtshapes::holdsATime;
+using srtshapes::isNumber;
 
 enum class Layout {
     numbered,
@@ -34,7 +39,35 @@ enum class Layout {
     writtenNumbers,
     // Numbered, a blank line before every text line, as a lyric's verses.
     blankInside,
+    // Numbered, every line (number, time line, text lines) between the
+    // embedding and pop marks a right-to-left fixer puts round it.
+    marked,
+    // Without blank lines, numbers written "N." or "#N", time lines between
+    // left-to-right marks.
+    packedWrittenNumbers,
 };
+
+// Whether a layout writes its numbers "N." and "#N" by turns.
+bool writesNumbersAnotherWay(Layout layout) {
+    return layout == Layout::writtenNumbers || layout == Layout::packedWrittenNumbers;
+}
+
+// A line as a layout writes it between marks: every line of the marked
+// form, the time lines of the packed form with numbers written another way.
+QString inMarks(const QString& line, Layout layout, bool timeLine) {
+    if (layout == Layout::marked) return u'\u202B' + line + u'\u202C';
+    if (layout == Layout::packedWrittenNumbers && timeLine) return u'\u200E' + line + u'\u200E';
+    return line;
+}
+
+// A cue's text as a layout writes it, before blank lines are put in.
+QString writtenText(const SrtCue& cue, Layout layout) {
+    const QString text = SRTFormat::dialogueString(cue.text.value_or(QString()));
+    if (layout != Layout::marked || text.isEmpty()) return text;
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) line = inMarks(line, layout, false);
+    return lines.join(u'\n');
+}
 
 // Whole seconds for the even cues of the short form and for the form with
 // numbers written another way; minutes and seconds for the odd ones.
@@ -109,19 +142,21 @@ QString written(const std::vector<SrtCue>& cues, Layout layout) {
     for (std::size_t i = 0; i < cues.size(); ++i) {
         // A blank line between a number and its time line in the spaced form.
         if (layout == Layout::broken || layout == Layout::spaced || layout == Layout::shortTimes ||
-            layout == Layout::blankInside)
-            text += QString::number(i + 1) +
+            layout == Layout::blankInside || layout == Layout::marked)
+            text += inMarks(QString::number(i + 1), layout, false) +
                     (layout == Layout::spaced ? QStringLiteral("\n \n") : QStringLiteral("\n"));
-        if (layout == Layout::writtenNumbers)
+        if (writesNumbersAnotherWay(layout))
             text += (i % 2 ? QStringLiteral("#%1\n") : QStringLiteral("%1.\n")).arg(i + 1);
-        text += timeLine(cues[i], layout, i, breakageOf(i)) + u'\n';
-        const QString cueText = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
+        text += inMarks(timeLine(cues[i], layout, i, breakageOf(i)), layout, true) + u'\n';
+        const QString cueText = writtenText(cues[i], layout);
         if (layout == Layout::blankInside)
             text += cueText.isEmpty() ? QString() : u'\n' + QString(cueText).replace(u'\n', "\n\n");
         else
             text += cueText;
         text += u'\n';
-        if (layout != Layout::packed && layout != Layout::shortTimes) text += u'\n';
+        if (layout != Layout::packed && layout != Layout::shortTimes &&
+            layout != Layout::packedWrittenNumbers)
+            text += u'\n';
     }
     // A cue cut short after its number, as the end of a file left unfinished.
     if (layout == Layout::blankLines) text += QString::number(cues.size() + 1) + u'\n';
@@ -143,7 +178,7 @@ std::vector<SrtCue> expectedCues(const std::vector<SrtCue>& cues, Layout layout)
                 : std::pair{timeRead(cues[i].start, layout, i), timeRead(cues[i].end, layout, i)};
         SrtCue cue{start, end, std::nullopt};
         QStringList lines;
-        const QString text = SRTFormat::dialogueString(cues[i].text.value_or(QString()));
+        const QString text = writtenText(cues[i], layout);
         for (const QString& line : text.isEmpty() ? QStringList() : text.split(u'\n')) {
             if (!isTimeLine(line)) {
                 lines.append(line);
@@ -155,10 +190,14 @@ std::vector<SrtCue> expectedCues(const std::vector<SrtCue>& cues, Layout layout)
             cue = *SRTFormat::readCue({QString(), line});
             lines.clear();
         }
-        // A number alone on the last line, under a blank line, is a cue cut
-        // short.
-        if (layout == Layout::blankInside && i + 1 == cues.size() && !lines.isEmpty() &&
-            SRTFormat::isCueNumber(lines.last()))
+        // A number on the last line is no text: without numbers or blank
+        // lines it stands right above the next time line as its number, and
+        // at the end of the form with blank lines inside, under a blank line,
+        // it is a cue cut short.
+        const bool numberTaken = layout == Layout::packed
+                                     ? i + 1 < cues.size()
+                                     : layout == Layout::blankInside && i + 1 == cues.size();
+        if (numberTaken && !lines.isEmpty() && SRTFormat::isCueNumber(lines.last()))
             lines.removeLast();
         if (!lines.isEmpty()) cue.text = lines.join(u'\n');
         expected.push_back(cue);
@@ -223,7 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "Roses are red\nLove --> forever", "<!-- converted by SubTool 2.1 -->",
           "--> Second line after blank", "Intro\n8\n00:00:07 --> 00:00:08\nOutro",
           "00:01.000 --> 00:02.000 align:start", "12:00:00 --> 13:15:00 Rome\n10:30 --> 11:45",
-          "Noon:\n12:00 --> 12:30"})
+          "Noon:\n12:00 --> 12:30", "2.5\n\u202B00:00:01,000 --> 00:00:02,000\u202C",
+          "\u202BLove --> forever\u202C"})
         cues.push_back({double(cues.size()), cues.size() + 0.5, QString::fromUtf8(fixed)});
     for (qsizetype i = 0; i < lines.size() && cues.size() < 32; ++i) {
         // Under text only a line of the full shape is a time line; where a
@@ -233,28 +273,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzzsupport::fail("a line under text is taken by another shape than a time line's");
         if (SRTFormat::isTimeLine(lines[i], true) != holdsATime(lines[i]))
             fuzzsupport::fail("a line after a blank line is taken for a time line by another rule");
+        if (SRTFormat::isCueNumber(lines[i]) != isNumber(lines[i]))
+            fuzzsupport::fail("a line is taken for a number by another rule");
         QString cueText = lines[i];
         if (data[std::size_t(i) % size] % 2 && i + 1 < lines.size()) cueText += u'\n' + lines[++i];
         const double start = double(cues.size() * 997 % 5000) + data[0] / 256.0;
         cues.push_back({start, start + 1.5, cueText});
     }
-    // Without numbers or blank lines, a number that ends a cue's text reads
-    // as the next cue's number; that form is checked only without such lines.
-    bool numberLast = false;
-    for (std::size_t i = 0; i + 1 < cues.size(); ++i)
-        numberLast = numberLast || SRTFormat::isCueNumber(expectedCues({cues[i]}, Layout::numbered)
-                                                              .back()
-                                                              .text.value_or(QString())
-                                                              .section(u'\n', -1));
     checkReadBack(cues, Layout::numbered);
     checkReadBack(cues, Layout::lfcr);
     checkReadBack(cues, Layout::spaced);
     checkReadBack(cues, Layout::broken);
     checkReadBack(cues, Layout::blankLines);
+    checkReadBack(cues, Layout::packed);
     // One of the forms other tools write, by turns, so that a run costs
     // little more than before they were checked.
-    const Layout others[] = {Layout::shortTimes, Layout::writtenNumbers, Layout::blankInside};
+    const Layout others[] = {Layout::shortTimes, Layout::writtenNumbers, Layout::blankInside,
+                             Layout::marked, Layout::packedWrittenNumbers};
     checkReadBack(cues, others[size % std::size(others)]);
-    if (!numberLast) checkReadBack(cues, Layout::packed);
     return 0;
 }

@@ -8,9 +8,11 @@
 
 namespace {
 
+using textlines::afterBlanksAndMarks;
+using textlines::beforeBlanksAndMarks;
+using textlines::isAsciiDigit;
 using textlines::isAsciiLetter;
 using textlines::isBlank;
-using textlines::isBlankOrMark;
 using textlines::isBlankText;
 using textlines::isLineBreak;
 
@@ -162,13 +164,14 @@ bool SRTFormat::isTimeLine(QStringView line, bool whereATimeLineStands) {
 }
 
 bool SRTFormat::isCueNumber(QStringView line) {
-    qsizetype first = 0, end = line.size();
-    while (first < end && isBlankOrMark(line[first])) ++first;
-    while (end > first && isBlankOrMark(line[end - 1])) --end;
-    if (first == end) return false;
-    for (qsizetype i = first; i < end; ++i)
-        if (line[i] < u'0' || line[i] > u'9') return false;
-    return true;
+    const qsizetype first = afterBlanksAndMarks(line, 0);
+    QStringView number = line.mid(first, beforeBlanksAndMarks(line, line.size(), first) - first);
+    // Some tools write "2." or "#3".
+    if (number.endsWith(u'.'))
+        number.chop(1);
+    else if (number.startsWith(u'#'))
+        number = number.mid(1);
+    return !number.isEmpty() && std::all_of(number.begin(), number.end(), isAsciiDigit);
 }
 
 QStringList SRTFormat::linesOfFileText(const QString& text) {
@@ -269,7 +272,7 @@ QStringList SRTFormat::linesOutsideCues(QStringView text, const std::vector<CueS
     QStringList outside;
     if (cues.empty()) return outside;
     const auto blankOrMarks = [](QStringView line) {
-        return std::all_of(line.begin(), line.end(), isBlankOrMark);
+        return afterBlanksAndMarks(line, 0) == line.size();
     };
     const QStringView before = text.left(cues.front().start);
     forEachLine(before, [&](qsizetype start, qsizetype length) {

@@ -27,10 +27,16 @@ class SRTFormat {
     // minutes and seconds, or of minutes and seconds with a fraction, on
     // both sides of the arrow, and after a shorter time only settings, so
     // "10:30 --> 11:45 Paris" and "1 --> 2 is the plan" in a text stay text
-    // (`SRTTimeLine`).
+    // (`SRTTimeLine`). Format characters (direction marks, zero-width spaces,
+    // a byte-order mark) count as blanks in either place. A time line's
+    // marks are no text of its cue: only its times are kept, and a save
+    // writes the time line anew from them.
     static bool isTimeLine(QStringView line, bool whereATimeLineStands);
 
-    // Whether a line is a cue number: ASCII digits, blanks aside.
+    // Whether a line is a cue number: ASCII digits, alone, with a point after
+    // them ("2.") or a "#" before them ("#3"); blanks and format characters
+    // round it aside (a right-to-left fixer wraps numbers in marks too). The
+    // same forms are numbers wherever the cues are found.
     static bool isCueNumber(QStringView line);
 
     // The cues of a decoded file, each as its lines: its number line, its

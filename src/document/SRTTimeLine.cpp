@@ -7,26 +7,25 @@
 
 namespace {
 
+using textlines::afterBlanksAndMarks;
+using textlines::blankOrMarkAt;
 using textlines::isAsciiDigit;
 using textlines::isAsciiLetter;
-using textlines::isBlank;
-using textlines::isBlankOrMark;
 
 constexpr QStringView kArrow = u"-->";
 
-// A place in a line and the steps the time shapes are made of.
+// A place in a line and the steps the time shapes are made of. Format
+// characters (direction marks, zero-width spaces, a byte-order mark) are
+// blanks to every step: tools that fix right-to-left text put them round a
+// time line and its parts.
 struct Cursor {
     QStringView line;
     qsizetype i = 0;
 
     bool at(QChar c) const { return i < line.size() && line[i] == c; }
     bool atEnd() const { return i >= line.size(); }
-    void skipBlanks() {
-        while (i < line.size() && isBlank(line[i])) ++i;
-    }
-    void skipBlanksAndMarks() {
-        while (i < line.size() && isBlankOrMark(line[i])) ++i;
-    }
+    bool atBlank() const { return blankOrMarkAt(line, i) > 0; }
+    void skipBlanks() { i = afterBlanksAndMarks(line, i); }
     void skipSign() {
         if (at(u'-') || at(u'+')) ++i;
     }
@@ -42,16 +41,16 @@ struct Cursor {
 // of settings, each a name (an ASCII letter, then letters, digits, "-" or
 // "_"), a colon and a value: "X1:100 X2:200", "align:start position:10%".
 bool onlySettings(QStringView rest) {
-    if (rest.isEmpty()) return true;
-    if (!isBlank(rest[0])) return false;
     Cursor c{rest};
+    if (c.atEnd()) return true;
+    if (!c.atBlank()) return false;
     for (c.skipBlanks(); !c.atEnd(); c.skipBlanks()) {
         if (!isAsciiLetter(rest[c.i])) return false;
         while (!c.atEnd() &&
                (isAsciiLetter(rest[c.i]) || isAsciiDigit(rest[c.i]) || c.at(u'-') || c.at(u'_')))
             ++c.i;
         if (!c.at(u':')) return false;
-        while (!c.atEnd() && !isBlank(rest[c.i])) ++c.i;
+        while (!c.atEnd() && !c.atBlank()) ++c.i;
     }
     return true;
 }
@@ -98,10 +97,10 @@ enum class Shape {
     short_,
 };
 
-// The time at the cursor, blanks, marks and a sign before it, in digits; the
+// The time at the cursor, blanks and a sign before it, in digits; the
 // cursor ends after it.
 Shape fullTime(Cursor& c) {
-    c.skipBlanksAndMarks();
+    c.skipBlanks();
     c.skipSign();
     bool twoDigitsEach = true;
     int groups = 0;
@@ -143,7 +142,7 @@ bool SRTTimeLine::holdsATime(QStringView line) {
     const qsizetype arrow = line.indexOf(kArrow);
     if (arrow < 0) return false;
     Cursor start{line.left(arrow)};
-    start.skipBlanksAndMarks();
+    start.skipBlanks();
     if (looseTime(start)) {
         start.skipBlanks();
         if (start.atEnd()) return true;
@@ -151,7 +150,7 @@ bool SRTTimeLine::holdsATime(QStringView line) {
     QStringView after = line.mid(arrow + kArrow.size());
     if (const qsizetype next = after.indexOf(kArrow); next >= 0) after = after.left(next);
     Cursor end{after};
-    end.skipBlanksAndMarks();
+    end.skipBlanks();
     return looseTime(end) && onlySettings(after.mid(end.i));
 }
 
@@ -168,9 +167,8 @@ bool SRTTimeLine::hasFullShape(QStringView line) {
     // ("unnecessary text" in some files); a shorter one stands with settings
     // at most, so that "12:00:00 --> 13:15:00 Rome" typed in a text stays
     // text.
-    const QStringView rest = line.mid(c.i);
-    if (start == Shape::whole && end == Shape::whole) return rest.isEmpty() || isBlank(rest[0]);
-    return onlySettings(rest);
+    if (start == Shape::whole && end == Shape::whole) return c.atEnd() || c.atBlank();
+    return onlySettings(line.mid(c.i));
 }
 
 std::pair<QStringView, QStringView> SRTTimeLine::sides(QStringView line, qsizetype arrow) {
@@ -182,8 +180,7 @@ std::pair<QStringView, QStringView> SRTTimeLine::sides(QStringView line, qsizety
 }
 
 std::optional<double> SRTTimeLine::cueTime(QStringView side) {
-    qsizetype i = 0;
-    while (i < side.size() && isBlankOrMark(side[i])) ++i;
+    qsizetype i = afterBlanksAndMarks(side, 0);
     const bool negative = i < side.size() && side[i] == u'-';
     if (i < side.size() && (side[i] == u'-' || side[i] == u'+')) ++i;
     // Blanks and other stray characters inside the time are passed over.

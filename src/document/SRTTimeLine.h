@@ -8,7 +8,9 @@
 // holding an arrow is a time line by what stands on the sides of its first
 // arrow, looked at more loosely where a time line stands (first in a file,
 // under a blank line or a number) than under text, where a typed arrow must
-// not begin a cue.
+// not begin a cue. Format characters (direction marks and embeddings,
+// zero-width spaces and joiners, a byte-order mark) are blanks to every
+// shape, and passed over when a time is read.
 class SRTTimeLine {
   public:
     // Where a time line stands: whether a side of the line's first arrow

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 // Character classes shared by the SRT and ASS readers and writers.
 namespace textlines {
@@ -21,10 +22,37 @@ inline bool isBlank(QChar c) {
     return c.category() == QChar::Separator_Space;
 }
 
-// A byte-order mark counts as a blank before a time or a number: it may
-// stand before a first cue.
-inline bool isBlankOrMark(QChar c) {
-    return isBlank(c) || c == QChar(0xFEFF);
+// The length of the blank or format character (Unicode category Cf:
+// direction marks and embeddings, zero-width spaces and joiners, a
+// byte-order mark) at `i`: 1, 2 for one beyond the BMP, or 0 when none
+// stands there. Tools that fix right-to-left text wrap whole lines in such
+// marks, and a byte-order mark may stand before a first cue: where a time or
+// a cue number is looked for, they count as blanks.
+inline qsizetype blankOrMarkAt(QStringView text, qsizetype i) {
+    if (i < 0 || i >= text.size()) return 0;
+    const QChar c = text[i];
+    if (c.unicode() < 0x80) return c == u' ' || c == u'\t' ? 1 : 0;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        return QChar::category(QChar::surrogateToUcs4(c, text[i + 1])) == QChar::Other_Format ? 2
+                                                                                              : 0;
+    return isBlank(c) || c.category() == QChar::Other_Format ? 1 : 0;
+}
+
+// Where the blanks and marks that start at `i` end.
+inline qsizetype afterBlanksAndMarks(QStringView text, qsizetype i) {
+    while (const qsizetype length = blankOrMarkAt(text, i)) i += length;
+    return i;
+}
+
+// Where the blanks and marks that end at `end` start, not before `first`.
+inline qsizetype beforeBlanksAndMarks(QStringView text, qsizetype end, qsizetype first = 0) {
+    while (end > first) {
+        const qsizetype pair = end >= 2 && text[end - 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype length = blankOrMarkAt(text, end - pair);
+        if (length != pair || end - length < first) break;
+        end -= length;
+    }
+    return end;
 }
 
 inline bool isAsciiLetter(QChar c) {

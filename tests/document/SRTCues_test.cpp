@@ -206,6 +206,26 @@ TEST_F(SRTCues, TimeLinesAreToldFromTextByWhatTheirSidesHold) {
         {{"text-above-first-cue.srt", {{0, 1.0, 10.0, "This subtitle is invalid"}}, 0},
          "!!!! SRT import: 1 line(s) in no cue left out, the first: \"foobar\""},
         {{"end-cut-short.srt", {{0, 5.0, 5.0, "Cut short"}, {1, 7.0, 8.0, "Next"}}, 1}, {}},
+        // Direction marks round every line, or round the time lines only:
+        // the times read, the marks of a text stay in it, those of a number
+        // or a time line go with the line.
+        {{"rtl-embedded.srt",
+          {{0, 1.0, 2.5, "\u202Bשלום לכולם\u202C"},
+           {1, 3.0, 4.0, "\u202Bמה שלומך?\u202C\n\u202Bטוב, תודה.\u202C"},
+           {2, 5.0, 6.0, "\u202Bלהתראות\u202C"}},
+          0},
+         {}},
+        {{"marked-time-lines.srt",
+          {{0, 1.0, 2.5, "Shalom!"},
+           {1, 3.0, 4.0, "מה שלומך?\nFine, thanks."},
+           {2, 5.0, 6.0, "Bye."}},
+          0},
+         {}},
+        // Cues without blank lines numbered "2." and "#3".
+        {{"written-numbers-packed.srt",
+          {{0, 1.0, 2.0, "One"}, {1, 3.0, 4.0, "Two\nlines"}, {2, 5.0, 6.0, "Three"}},
+          0},
+         {}},
     };
     for (const auto& [c, logged] : cases) {
         SCOPED_TRACE(c.file);

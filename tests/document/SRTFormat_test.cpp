@@ -104,6 +104,22 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
         {"00:00:01,000", false, false},
         {"00:00:01,000 -> 00:00:02,000", false, false},
         {"", false, false},
+        // Format characters are blanks: marks round a time line, its times or
+        // its arrow, a zero-width space, an isolate, a tag beyond the BMP.
+        {"\u202B00:00:01,000 --> 00:00:02,000\u202C", true, true},
+        {"\u200E00:00:01,000 --> 00:00:02,000\u200E", true, true},
+        {"\u200F00:00:01,000\u200F --> \u200F00:00:02,000\u200F", true, true},
+        {"\u202B00:00:01 --> 00:00:02\u202C", true, true},
+        {"\u2067\u200B00:01.000 --> 00:02.000 X1:1\u2069", true, true},
+        {"\U000E000100:00:01,000 --> 00:00:02,000 \U000E0001", true, true},
+        {"\u202B00:00:01,000 --> 00:00:02,000\u202CParis", true, true},
+        {"\u202B10:30 --> 11:45 Paris\u202C", true, false},
+        {"\u202B00:00:05,000 -->\u202C", true, false},
+        {"\u202BLove --> forever\u202C", false, false},
+        {"\u202B\u202C --> \u202B\u202C", false, false},
+        // A combining mark is no format character.
+        {"\u034F00:00:01,000 --> 00:00:02,000", true, false},
+        {"\u034F00:00:01,000 -->", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SRTFormat::isTimeLine(c.line, true), c.whereATimeLineStands)
@@ -121,6 +137,40 @@ TEST(SRTFormat, ALineIsATimeLineByItsPlaceAndItsShape) {
               "Paris");
     EXPECT_FALSE(SRTFormat::findCues(u"a\nb --> c\n1 --> 2"));
     EXPECT_FALSE(SRTFormat::findCues(u"<!-- a comment -->\n\nLove --> forever\n-->"));
+}
+
+// A number line is digits alone, or written "2." or "#3" as some tools do;
+// blanks and format characters round it (a right-to-left fixer's marks)
+// aside, but nothing else.
+TEST(SRTFormat, ACueNumberIsDigitsAloneWithAPointAfterOrAHashBefore) {
+    const std::pair<QString, bool> cases[] = {
+        {"2", true},
+        {" 12\t", true},
+        {"2.", true},
+        {"#3", true},
+        {"\u202B2\u202C", true},
+        {"\u200F#3\u200F", true},
+        {"\uFEFF\u200B14.\u2069", true},
+        {"\U000E00017", true},
+        {"", false},
+        {" ", false},
+        {"\u200E", false},
+        {"#", false},
+        {".", false},
+        {"2.5", false},
+        {"#3.", false},
+        {"# 3", false},
+        {"2 .", false},
+        {"3)", false},
+        {"2..", false},
+        {"##3", false},
+        {"No. 2", false},
+        {"1\u200E2", false},
+        {"\u034F2", false},
+        {"\uFF12", false},
+    };
+    for (const auto& [line, number] : cases)
+        EXPECT_EQ(SRTFormat::isCueNumber(line), number) << line.toStdString();
 }
 
 // The line right above a time line is its cue's number when it is a number,
@@ -150,9 +200,29 @@ TEST(SRTFormat, ACueHasANumberOnlyWhereTheFileShowsOne) {
         {"a number that is no number, after a blank line",
          " 1 \n" + a + "\nAlpha\n\n#2\n" + b + "\nBravo\n \t\nCue 3\n" + c + "\nC",
          {{" 1 ", a, "Alpha"}, {"#2", b, "Bravo", " \t"}, {"Cue 3", c, "C"}}},
+        {"numbers written another way under text",
+         "1\n" + a + "\nAlpha\n2.\n" + b + "\nBravo\n#3\n" + c + "\nC",
+         {{"1", a, "Alpha"}, {"2.", b, "Bravo"}, {"#3", c, "C"}}},
         {"a number-like line under text is text",
-         "1\n" + a + "\nAlpha\n#2\n" + b + "\nBravo",
-         {{"1", a, "Alpha", "#2"}, {"", b, "Bravo"}}},
+         "1\n" + a + "\nAlpha\n2.5\n" + b + "\nBravo\n#3.\n" + c + "\nC\n# 4\n" + a + "\nD",
+         {{"1", a, "Alpha", "2.5"}, {"", b, "Bravo", "#3."}, {"", c, "C", "# 4"}, {"", a, "D"}}},
+        {"numbers written another way between blank lines and cut short",
+         "1\n" + a + "\nAlpha\n\n2.\n\n" + b + "\nBravo\n\n#3\n",
+         {{"1", a, "Alpha"}, {"2.", b, "Bravo"}}},
+        {"a broken time line under a number written another way",
+         "1\n" + a + "\nAlpha\n\n#2\n00:00:05,000 -->\nBravo",
+         {{"1", a, "Alpha"}, {"#2", "00:00:05,000 -->", "Bravo"}}},
+        {"numbers and time lines in direction marks",
+         "\u202B1\u202C\n\u202B" + a + "\u202C\n\u202BAlpha\u202C\n\n\u202B2\u202C\n\u202B" + b +
+             "\u202C\n\u202BBravo\u202C\n",
+         {{"\u202B1\u202C", "\u202B" + a + "\u202C", "\u202BAlpha\u202C"},
+          {"\u202B2\u202C", "\u202B" + b + "\u202C", "\u202BBravo\u202C"}}},
+        {"marked numbers and time lines under text",
+         "1\n" + a + "\nAlpha\n\u200F2\u200F\n\u200E" + b + "\u200E\nBravo\n\u200B#3\n" + c +
+             "\u200B\nC",
+         {{"1", a, "Alpha"},
+          {"\u200F2\u200F", "\u200E" + b + "\u200E", "Bravo"},
+          {"\u200B#3", c + "\u200B", "C"}}},
         {"the first line of the file", "Title\n" + a + "\nAlpha", {{"Title", a, "Alpha"}}},
         {"a byte-order mark",
          QChar(0xFEFF) + a + "\nAlpha\n\n" + QChar(0xFEFF) + "2\n" + b,

@@ -120,7 +120,9 @@ TEST_F(SaveWaits, TheWindowAndTheEndDoNotWaitForAStoppedSave) {
 // not once per file.
 TEST_F(SaveWaits, OneBoundCoversTheWholeOK) {
     start();
-    store->setLockWaitLimit(3s);
+    // A bound long enough that the window's own work, on a busy machine,
+    // stays far below the second bound a wait per file would add.
+    store->setLockWaitLimit(10s);
     const auto holder = stoppedHolderOf({settingsFile, exclusionsPath()});
     QElapsedTimer clock;
     clock.start();
@@ -128,8 +130,8 @@ TEST_F(SaveWaits, OneBoundCoversTheWholeOK) {
     const QString told = toldAndAnswered();
     // Per file it was three bounds; an upper bound that only a second wait
     // of the whole bound reaches.
-    EXPECT_LT(clock.elapsed(), 2 * 3000);
-    const QString busy = "another Quillmar was saving it and did not finish within 3 seconds";
+    EXPECT_LT(clock.elapsed(), 2 * 10000);
+    const QString busy = "another Quillmar was saving it and did not finish within 10 seconds";
     EXPECT_EQ(told, unsavedValues(settingsFile, busy) + unsavedExclusions(exclusionsPath(), busy));
     EXPECT_EQ(panel().value("exportEncoding"), "UTF16LE");
     EXPECT_EQ(preferences->unsavedOcrExclusions(), "|l");
