@@ -4,8 +4,9 @@
 // NUL bytes, as a preallocated file or a crash leaves it, it reopens alike.
 // Saved in the other format it reopens with a row for every line, an empty
 // line in its place (and nobody named as the speaker of an SRT line); an ASS
-// document's SRT save reopens to the text saved, where no text line of it
-// has the shape of a time line. In an SRT save, a line of the input put
+// document's SRT save reopens to the text saved (a hard space a plain space
+// in an encoding without a no-break space), where no text line of it has the
+// shape of a time line. In an SRT save, a line of the input put
 // after a blank line below the first cue's text (a lyric's "Love -->
 // forever") opens as it does without the blank line, unless it holds a
 // time. No line of a script is read from an event line short of a field its
@@ -47,6 +48,15 @@ std::shared_ptr<SCSubtitle> loaded(const QString& path, subtitleTypes type,
     subtitle->openSubtitleQueue().waitUntilAllOperationsAreFinished();
     QCoreApplication::processEvents();
     return subtitle;
+}
+
+// An ASS document's SRT text as an export in `encoding` writes it: where the
+// encoding has no no-break space, the ones a script's "\h" stands for are
+// plain spaces (one typed by the user would have failed the write).
+QString srtSaveAsWritten(const QString& saved, const QString& encoding) {
+    DocumentFailure unused;
+    if (SubtitleFileText::encode(QString(QChar(0x00A0)), encoding, unused)) return saved;
+    return QString(saved).replace(QChar(0x00A0), u' ');
 }
 
 // A saved script put after itself, as scripts are merged by hand, opens
@@ -265,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkOtherFormat(*first, *second, exportType);
             if (exportType == subtitleTypes::srt && srtTextsHoldNoTimeLine(*first)) {
                 second->setCurrentExportFileType(exportType);
-                if (second->documentText() != saved)
+                if (second->documentText() != srtSaveAsWritten(saved, encoding))
                     fuzzsupport::fail("an ASS document's SRT save reopens to another text");
             }
             continue;

@@ -236,6 +236,6 @@ QList<DocumentFailure::CommentLine> ASSDocumentFormat::unencodableComments(
     return comments;
 }
 
-QString ASSDocumentFormat::writtenLine(const SCSubtitleLine& line) const {
+QString ASSDocumentFormat::writtenLine(const SCSubtitleLine& line, const WriteNotes&) const {
     return line.assDialogueString();
 }

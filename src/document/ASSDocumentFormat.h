@@ -18,7 +18,7 @@ class ASSDocumentFormat : public DocumentFormat {
         const QString& encodingName, const QStringList& leftOut) const override;
 
   protected:
-    QString writtenLine(const SCSubtitleLine& line) const override;
+    QString writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const override;
 
   private:
     // Every comment line of the document as the export writes it, with its

@@ -67,7 +67,7 @@ void DocumentFormat::logWritten(const WriteNotes& notes) {
 }
 
 qint64 DocumentFormat::documentLineWriting(const SCSubtitle& subtitle, const QString& text,
-                                           qint64 textLine) const {
+                                           qint64 textLine, const WriteNotes& notes) const {
     const QStringView wanted = lineOfText(text, textLine);
     // The first line written with it is the one: a line before it written
     // with the same text would have failed first.
@@ -75,7 +75,7 @@ qint64 DocumentFormat::documentLineWriting(const SCSubtitle& subtitle, const QSt
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const SCSubtitleLine& line = *lines[i];
         if (line.isExcluded()) continue;
-        const QString written = writtenLine(line);
+        const QString written = writtenLine(line, notes);
         for (const QStringView part : QStringView(written).split(u'\n'))
             if (part == wanted) return i + 1;
     }

@@ -73,6 +73,10 @@ class DocumentFormat {
         // written, that the caller chose to leave out: the export encoding
         // cannot hold them. Set before the write.
         QStringList commentLinesLeftOut = {};
+        // Set before writing, for an encoding without a no-break space: the
+        // SRT text writes what an ASS text's "\h" stands for as a plain
+        // space (SCSubtitleLine::srtCue).
+        bool hardSpacesAsSpaces = false;
     };
 
     // The whole document as file text.
@@ -90,9 +94,10 @@ class DocumentFormat {
     // The document's line (from 1, as the lines table numbers them) whose
     // written form holds line `textLine` (from 1, as an encoder's failure
     // counts them) of `text`, the whole text this format wrote for the
-    // document; 0 when no line's does (the header, the kept sections).
-    qint64 documentLineWriting(const SCSubtitle& subtitle, const QString& text,
-                               qint64 textLine) const;
+    // document with these notes; 0 when no line's does (the header, the
+    // kept sections).
+    qint64 documentLineWriting(const SCSubtitle& subtitle, const QString& text, qint64 textLine,
+                               const WriteNotes& notes) const;
     // The event the document keeps beside its lines whose written form is
     // line `textLine` of `text`; none when no such event's is.
     virtual std::optional<DocumentFailure::KeptEvent> keptEventWriting(const SCSubtitle& subtitle,
@@ -110,7 +115,7 @@ class DocumentFormat {
     static QStringView lineOfText(const QString& text, qint64 number);
 
     // A line as this format writes it, in the lines of text it takes.
-    virtual QString writtenLine(const SCSubtitleLine& line) const = 0;
+    virtual QString writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const = 0;
 
     // Parses `count` records into new lines numbered by their position, on
     // several threads for a large file; the lines the keep rule drops are

@@ -52,6 +52,14 @@ std::optional<QString> syncAndCommit(QSaveFile& file) {
     return std::nullopt;
 }
 
+// An encoding without a no-break space: the SRT export then writes an ASS
+// text's "\h" as a plain space, the next thing to it, rather than refuse a
+// line for a character the user never typed.
+bool lacksNoBreakSpace(const QString& encodingName) {
+    DocumentFailure unused;
+    return !SubtitleFileText::encode(QString(QChar(0x00A0)), encodingName, unused);
+}
+
 }  // namespace
 
 SCSubtitle::SCSubtitle()
@@ -247,13 +255,14 @@ QString SCSubtitle::documentText() const {
 std::optional<QByteArray> SCSubtitle::encodedDocument(const QString& encodingName,
                                                       DocumentFormat::WriteNotes& notes) {
     const DocumentFormat* format = DocumentFormat::forType(currentExportFileType_);
+    notes.hardSpacesAsSpaces = lacksNoBreakSpace(encodingName);
     const QString text = format ? format->text(*this, &notes) : QString();
     DocumentFailure failure;
     auto bytes = SubtitleFileText::encode(text, encodingName, failure);
     // The user knows the line by its number in the table, not in a file
     // that was never written; a line of the header or the kept sections has none.
     if (!bytes && format && failure.line > 0) {
-        failure.documentLine = format->documentLineWriting(*this, text, failure.line);
+        failure.documentLine = format->documentLineWriting(*this, text, failure.line, notes);
         if (failure.documentLine == 0) {
             failure.keptEvent = format->keptEventWriting(*this, text, failure.line);
             failure.commentLines = format->unencodableComments(
@@ -278,6 +287,7 @@ std::optional<resultTypes> SCSubtitle::writeInPieces(const QUrl& url, const QStr
     if (!format || !encoder || url.isEmpty()) return std::nullopt;
     QSaveFile file(url.toLocalFile());
     if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
+    notes.hardSpacesAsSpaces = lacksNoBreakSpace(withEncoding);
     bool encoded = true;
     std::optional<QString> writeFailure;
     const auto put = [&](const std::optional<QByteArray>& bytes) {

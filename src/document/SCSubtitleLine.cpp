@@ -10,6 +10,7 @@
 #include "document/ASSFormat.h"
 #include "document/SRTFormat.h"
 #include "document/SubtitleLineKeys.h"
+#include "formatting/ASSTextCodes.h"
 #include "platform/MainQueue.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TextMeasurer.h"
@@ -196,11 +197,13 @@ void SCSubtitleLine::changeText(const QString& text, subtitleTypes syntax) {
     if (text == current || text.normalized(QString::NormalizationForm_D) ==
                                current.normalized(QString::NormalizationForm_D))
         return;
-    if (srt)
+    if (srt) {
         masterText_.setPlainTextSRT(text);
-    else
+        masterText_.updateForEditedPlainTextSRT();
+    } else {
         masterText_.setPlainTextASS(text);
-    masterText_.updateForNewPlainText(syntax);
+        masterText_.updateForNewPlainText(syntax);
+    }
     calculateTableRowHeightForAtributedString(masterText_.formattedText(),
                                               AppVariables::dialogTableColumnWidth);
     // The line itself is the object: observers find its row by looking it up,
@@ -211,7 +214,7 @@ void SCSubtitleLine::changeText(const QString& text, subtitleTypes syntax) {
 }
 
 std::shared_ptr<platform::AttributedText> SCSubtitleLine::userTextSRT() const {
-    return masterText_.formattedText();
+    return masterText_.formattedTextSRT();
 }
 std::shared_ptr<platform::AttributedText> SCSubtitleLine::userTextASS() const {
     return masterText_.formattedText();
@@ -219,6 +222,10 @@ std::shared_ptr<platform::AttributedText> SCSubtitleLine::userTextASS() const {
 
 QString SCSubtitleLine::spellCheckResultLabel() const {
     return masterText_.isSpelledCorrectly() ? QString() : QStringLiteral("S");
+}
+
+QString SCSubtitleLine::spellCheckResultLabelSRT() const {
+    return masterText_.isSRTFormSpelledCorrectly() ? QString() : QStringLiteral("S");
 }
 
 QString SCSubtitleLine::assDialogueFormatString() {
@@ -242,12 +249,18 @@ QString SCSubtitleLine::assDialogueString() const {
     return ASSFormat::dialogueLine(assEvent());
 }
 
-SrtCue SCSubtitleLine::srtCue() const {
-    return SrtCue{userStartTimeDouble_, userEndTimeDouble_, masterText_.plainTextSRT()};
+SrtCue SCSubtitleLine::srtCue(bool hardSpacesAsSpaces) const {
+    return SrtCue{userStartTimeDouble_, userEndTimeDouble_, srtText(hardSpacesAsSpaces)};
 }
 
-QString SCSubtitleLine::srtDialogueString() const {
-    return SRTFormat::dialogueString(masterText_.plainTextSRT());
+QString SCSubtitleLine::srtDialogueString(bool hardSpacesAsSpaces) const {
+    return SRTFormat::dialogueString(srtText(hardSpacesAsSpaces));
+}
+
+QString SCSubtitleLine::srtText(bool hardSpacesAsSpaces) const {
+    if (!hardSpacesAsSpaces) return masterText_.plainTextSRT();
+    return ASSTextCodes::withHardSpacesAsSpaces(masterText_.plainTextSRT(),
+                                                masterText_.plainTextASS());
 }
 
 void SCSubtitleLine::takeSnapshot() {

@@ -156,16 +156,23 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     QString unformattedTextASS() const;
     void setUnformattedTextASS(const QString& text);
 
+    // The display texts of the two views: the SRT view's shows the SRT form.
     std::shared_ptr<platform::AttributedText> userTextSRT() const;
     std::shared_ptr<platform::AttributedText> userTextASS() const;
+    // "S" when the text has a misspelt word: the ASS form's check, and the
+    // SRT form's for the SRT view.
     QString spellCheckResultLabel() const;
+    QString spellCheckResultLabelSRT() const;
 
     // Writers: the line as a record of each format, and its record's text.
+    // For an encoding without a no-break space, `hardSpacesAsSpaces` writes
+    // the SRT form's no-break spaces that stand for the ASS text's "\h" as
+    // plain spaces (one the user typed stays, for the encoding to refuse).
     AssEvent assEvent() const;
-    SrtCue srtCue() const;
+    SrtCue srtCue(bool hardSpacesAsSpaces = false) const;
     static QString assDialogueFormatString();
     QString assDialogueString() const;
-    QString srtDialogueString() const;
+    QString srtDialogueString(bool hardSpacesAsSpaces = false) const;
 
     // Readers; each ends with the snapshot.
     resultTypes initializeFromSRTBlock(const QStringList& block);
@@ -227,6 +234,7 @@ class SCSubtitleLine : public QObject, public std::enable_shared_from_this<SCSub
     void takeCue(const SrtCue& cue, bool withTimes);
     bool storeTime(double& stored, const QString& text);
     void changeText(const QString& text, subtitleTypes syntax);
+    QString srtText(bool hardSpacesAsSpaces) const;
     void takeSnapshot();
     void afterDialogRebuilt();
     void showRebuiltDialog();

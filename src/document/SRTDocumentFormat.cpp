@@ -36,7 +36,7 @@ void SRTDocumentFormat::takeText(SCSubtitleLine& line, const SCSubtitleLine& rer
 }
 
 bool SRTDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& sink,
-                                  WriteNotes&) const {
+                                  WriteNotes& notes) const {
     // Cues are numbered from 1 over the lines written, so each line's number
     // is counted first and the pieces can be built in any order.
     const auto& lines = subtitle.subtitleLinesArray();
@@ -44,17 +44,19 @@ bool SRTDocumentFormat::writeText(const SCSubtitle& subtitle, const TextSink& si
     int number = 1;
     for (std::size_t i = 0; i < numbers.size(); ++i)
         numbers[i] = lines[qsizetype(i)]->isExcluded() ? 0 : number++;
+    const bool hardSpacesAsSpaces = notes.hardSpacesAsSpaces;
     return ParallelTextPieces::run(
         numbers.size(),
-        [&lines, &numbers](QString& text, std::size_t first, std::size_t end) {
+        [&lines, &numbers, hardSpacesAsSpaces](QString& text, std::size_t first, std::size_t end) {
             text.reserve(qsizetype(end - first) * 64);
             for (std::size_t i = first; i < end; ++i)
                 if (numbers[i] > 0)
-                    SRTFormat::appendCue(text, numbers[i], lines[qsizetype(i)]->srtCue());
+                    SRTFormat::appendCue(text, numbers[i],
+                                         lines[qsizetype(i)]->srtCue(hardSpacesAsSpaces));
         },
         sink);
 }
 
-QString SRTDocumentFormat::writtenLine(const SCSubtitleLine& line) const {
-    return line.srtDialogueString();
+QString SRTDocumentFormat::writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const {
+    return line.srtDialogueString(notes.hardSpacesAsSpaces);
 }

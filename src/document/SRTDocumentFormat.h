@@ -12,5 +12,5 @@ class SRTDocumentFormat : public DocumentFormat {
                    WriteNotes& notes) const override;
 
   protected:
-    QString writtenLine(const SCSubtitleLine& line) const override;
+    QString writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const override;
 };

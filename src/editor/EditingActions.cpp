@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "common/TimeTexts.h"
+#include "editor/EditorText.h"
 #include "editor/MarkupToggle.h"
 #include "editor/SCMainViewController.h"
 #include "editor/TimeAdjustSheet.h"
@@ -65,7 +66,7 @@ void EditingActions::textStyleButtonClicked(SCMainViewController& view, QObject*
     QTextCursor cursor = editor->textCursor();
     const int location = cursor.selectionStart();
     const auto result =
-        MarkupToggle::apply(editor->toPlainText(), location, cursor.selectionEnd() - location,
+        MarkupToggle::apply(EditorText::of(*editor), location, cursor.selectionEnd() - location,
                             MarkupToggle::styleForTitle(titleOf(sender)), view.isSRTView());
     if (!result) return;
     // Through the editor, as typing: one step to undo.

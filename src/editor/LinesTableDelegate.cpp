@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "editor/EditingDelegates.h"
+#include "editor/EditorText.h"
 #include "editor/SCMainViewController.h"
 #include "editor/SubtitleLinesTableModel.h"
 #include "formatting/DialogDisplayStyle.h"
@@ -97,7 +98,7 @@ void LinesTableDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         return;
     }
     if (auto* text = qobject_cast<QPlainTextEdit*>(editor)) {
-        if (text->document()->isModified() || text->toPlainText() == value) return;
+        if (text->document()->isModified() || EditorText::of(*text) == value) return;
         text->setPlainText(value);
         text->moveCursor(QTextCursor::End);
         controller_->controlTextShouldBeginEditing(value);
@@ -111,7 +112,7 @@ void LinesTableDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     if (auto* field = qobject_cast<QLineEdit*>(editor))
         model->setData(index, field->text(), Qt::EditRole);
     else if (auto* text = qobject_cast<QPlainTextEdit*>(editor))
-        model->setData(index, text->toPlainText(), Qt::EditRole);
+        model->setData(index, EditorText::of(*text), Qt::EditRole);
     else
         QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -157,7 +157,7 @@ double LinesTableRowHeights::knownRowHeight(int row) const {
     // A row laid out at this width keeps its height; the others take the
     // line's own measure until they come into view.
     const auto found = measuredRows_.constFind(line.get());
-    if (found != measuredRows_.constEnd() && found->display == line->masterText().formattedText() &&
+    if (found != measuredRows_.constEnd() && found->display == model_->displayTextOf(*line) &&
         found->width == dialogColumnWidth())
         return found->height;
     return line->textTableRowHeight();
@@ -168,7 +168,7 @@ double LinesTableRowHeights::dialogRowHeight(int row) const {
     if (!line) return kEmptyRowHeight;
     // The line's own height is measured at a fixed width and would cut rows
     // of a narrower column.
-    const auto display = line->masterText().formattedText();
+    const auto display = model_->displayTextOf(*line);
     if (!display) return line->textTableRowHeight();
     const int width = dialogColumnWidth();
     MeasuredRow& measured = measuredRows_[line.get()];

@@ -14,6 +14,7 @@
 #include "editor/DocumentOpening.h"
 #include "editor/EditingActions.h"
 #include "editor/EditingDelegates.h"
+#include "editor/EditorText.h"
 #include "editor/ImagePopoverActions.h"
 #include "editor/ImageSubPopover.h"
 #include "editor/LinesTableDelegate.h"
@@ -270,7 +271,7 @@ void SCMainViewController::bindControls() {
             field->installEventFilter(this);
         }
     connect(dialogTextView_, &QPlainTextEdit::textChanged, this, [this] {
-        if (!showingDialogText_) setDialogText(dialogTextView_->toPlainText());
+        if (!showingDialogText_) setDialogText(EditorText::of(*dialogTextView_));
     });
     connect(this, &SCMainViewController::dialogTextChanged, this,
             &SCMainViewController::showDialogTextInEditor);
@@ -382,7 +383,7 @@ void SCMainViewController::watchShownLine(SCSubtitleLine* line) {
 void SCMainViewController::showDialogTextInEditor() {
     if (!dialogTextView_) return;
     const QString text = dialogText();
-    if (dialogTextView_->toPlainText() != text) {
+    if (EditorText::of(*dialogTextView_) != text) {
         showingDialogText_ = true;
         dialogTextView_->setPlainText(text);
         showingDialogText_ = false;

@@ -58,6 +58,11 @@ SCSubtitleLinePtr SubtitleLinesTableModel::lineAt(int row) const {
     return row >= 0 && row < lines_.size() ? lines_[row] : nullptr;
 }
 
+std::shared_ptr<platform::AttributedText> SubtitleLinesTableModel::displayTextOf(
+    const SCSubtitleLine& line) const {
+    return srtForm_ ? line.userTextSRT() : line.userTextASS();
+}
+
 QList<int> SubtitleLinesTableModel::selectedRows() const {
     QList<int> rows;
     if (!selection_) return rows;
@@ -104,11 +109,11 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
                     if (role == Qt::EditRole)
                         return srtForm_ ? line->unformattedTextSRT() : line->unformattedTextASS();
                     if (line->isUnreadByOcr()) return kUnreadText;
-                    return line->masterText().formattedText()
-                               ? line->masterText().formattedText()->string()
-                               : QString();
+                    if (const auto display = displayTextOf(*line)) return display->string();
+                    return QString();
                 case spellColumn:
-                    return line->spellCheckResultLabel();
+                    return srtForm_ ? line->spellCheckResultLabelSRT()
+                                    : line->spellCheckResultLabel();
                 case conflictColumn:
                     return line->timeConflict();
                 default:
@@ -117,7 +122,7 @@ QVariant SubtitleLinesTableModel::data(const QModelIndex& index, int role) const
         case DisplayTextRole:
             // An unread line shows its mark as plain text.
             if (column == dialogColumn && !line->isUnreadByOcr())
-                return QVariant::fromValue(line->masterText().formattedText());
+                return QVariant::fromValue(displayTextOf(*line));
             return {};
         case Qt::ToolTipRole:
             if (column == dialogColumn && line->isUnreadByOcr()) return line->ocrFailure();

@@ -47,6 +47,9 @@ class SubtitleLinesTableModel : public QAbstractTableModel {
 
     const SCSubtitleLineList& lines() const { return lines_; }
     SCSubtitleLinePtr lineAt(int row) const;
+    // The line's display text in this table's form: the SRT view shows the
+    // SRT form, as the SRT export writes it.
+    std::shared_ptr<platform::AttributedText> displayTextOf(const SCSubtitleLine& line) const;
     // The selected lines in table order.
     SCSubtitleLineList selectedObjects() const;
     // The selected rows in table order.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "formatting/ASSTextCodes.h"
 #include "formatting/DialogDisplayStyle.h"
 #include "platform/SpellChecker.h"
 
@@ -189,60 +191,23 @@ void writeBlock(QStringView inside, SrtTags& tags, QString& out) {
         out += u'}';
 }
 
-// The character an ASS text code outside the override blocks stands for in
-// SRT, which has no codes: "\N" and the soft break "\n" are line breaks (as
-// players and other converters read them), "\h" a no-break space; no value
-// for any other backslash.
-std::optional<QChar> srtCharacterOf(QChar code) {
-    if (code == u'N' || code == u'n') return QChar(u'\n');
-    if (code == u'h') return QChar(0x00A0);
-    return std::nullopt;
-}
-
-bool hasTextCodes(QStringView text) {
-    for (qsizetype at = text.indexOf(u'\\'); at >= 0 && at + 1 < text.size();
-         at = text.indexOf(u'\\', at + 1))
-        if (srtCharacterOf(text[at + 1])) return true;
-    return false;
-}
-
-void appendWithTextCodes(QString& out, QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto character =
-            text[i] == u'\\' && i + 1 < text.size() ? srtCharacterOf(text[i + 1]) : std::nullopt;
-        if (character) {
-            out += *character;
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-}
-
 // The SRT form of an ASS text: its bold, italic and underline switches become
-// SRT tags, its text codes the characters they stand for, and its other text
-// stays as it is. A block runs from a "{" to the
-// first "}" after it, as renderers read it, so text between blocks holds no
-// "{" that a dropped block could join to a new code; a "{" with no "}" after
-// it is text, and so is all after it. Whatever is on at the end is closed.
+// SRT tags, its text codes the characters they stand for (SRT has no codes),
+// and its other text stays as it is. Blocks are read as renderers read them
+// (ASSTextCodes::forEachPiece), so text between blocks holds no "{" that a
+// dropped block could join to a new code. Whatever is on at the end is
+// closed.
 QString srtTagsForASSSwitches(const QString& text) {
     QString out;
     out.reserve(text.size() + 16);
     SrtTags tags(out);
-    const QStringView all(text);
-    qsizetype i = 0;
-    while (i < all.size()) {
-        const qsizetype start = all.indexOf(u'{', i);
-        const qsizetype close = start < 0 ? -1 : all.indexOf(u'}', start + 1);
-        const qsizetype textEnd = close < 0 ? all.size() : start;
-        if (textEnd > i) {
+    ASSTextCodes::forEachPiece(
+        text,
+        [&](QStringView run) {
             tags.follow();
-            appendWithTextCodes(out, all.mid(i, textEnd - i));
-        }
-        if (close < 0) break;
-        writeBlock(all.mid(start + 1, close - start - 1), tags, out);
-        i = close + 1;
-    }
+            ASSTextCodes::appendAsCharacters(out, run);
+        },
+        [&](QStringView inside) { writeBlock(inside, tags, out); });
     tags.closeAll();
     return out;
 }
@@ -263,15 +228,16 @@ SSSubtitleDialog::SSSubtitleDialog(const QString& fromString, subtitleTypes forS
     const bool isSRT = forSubtitleType == subtitleTypes::srt;
     const bool isASS = forSubtitleType == subtitleTypes::ass;
     if ((isSRT && hasSRTMarkup(fromString)) ||
-        (isASS && (hasASSMarkup(fromString) || hasTextCodes(fromString)))) {
+        (isASS && (hasASSMarkup(fromString) || ASSTextCodes::mayHoldCodes(fromString)))) {
         assignConverted(fromString, forSubtitleType);
-        runStylingPass(forSubtitleType);
-        if (isASS) colourOverrideBlocks();
+        runStylingPass(*formattedText_, forSubtitleType);
+        if (isASS) colourOverrideBlocks(*formattedText_);
     } else {
         setPlainTextSRT(fromString);
         setPlainTextASS(fromString);
     }
     formattedTextSelected_ = formattedText_;
+    followWithSRTDisplay(forSubtitleType);
 }
 
 void SSSubtitleDialog::assignConverted(const QString& text, subtitleTypes type) {
@@ -288,6 +254,7 @@ void SSSubtitleDialog::assignConverted(const QString& text, subtitleTypes type) 
 void SSSubtitleDialog::setPlainTextSRT(const QString& text) {
     plainTextSRT_ = text;
     isSpelledCorrectly_ = spelledCorrectly(plainTextSRT_);
+    isSRTFormSpelledCorrectly_ = isSpelledCorrectly_;
 }
 
 void SSSubtitleDialog::setPlainTextASS(const QString& text) {
@@ -314,11 +281,19 @@ SSSubtitleDialog::DisplayText SSSubtitleDialog::formattedTextUnselected() const 
     return empty;
 }
 
+SSSubtitleDialog::DisplayText SSSubtitleDialog::formattedTextSRT() const {
+    if (!srtDisplay_) return formattedText_;
+    const bool grey = formattedTextUnselected_ && formattedText_ == formattedTextUnselected_;
+    return grey ? srtDisplayUnselected_ : srtDisplay_;
+}
+
 void SSSubtitleDialog::switchDialogToUnselected() {
     // Already showing the grey text: switching again must not make the grey
     // text the one to return to, or the formatting would be lost.
     if (formattedText_ == formattedTextUnselected_) return;
     formattedTextUnselected_ = DialogDisplayStyle::unselectedText(formattedText_->string());
+    if (srtDisplay_)
+        srtDisplayUnselected_ = DialogDisplayStyle::unselectedText(srtDisplay_->string());
     formattedTextSelected_ = formattedText_;
     formattedText_ = formattedTextUnselected_;
 }
@@ -331,9 +306,67 @@ void SSSubtitleDialog::buildBaseDisplay(const QString& text) {
     formattedText_ = DialogDisplayStyle::baseText(text);
 }
 
-void SSSubtitleDialog::runStylingPass(subtitleTypes type) {
+SSSubtitleDialog::DisplayText SSSubtitleDialog::displayOf(const QString& text, subtitleTypes type) {
+    DisplayText display = DialogDisplayStyle::baseText(text);
+    if (hasSRTMarkup(text) || hasASSMarkup(text) ||
+        (type != subtitleTypes::srt && ASSTextCodes::mayHoldCodes(text))) {
+        runStylingPass(*display, type);
+        if (hasASSMarkup(text)) colourOverrideBlocks(*display);
+    }
+    return display;
+}
+
+void SSSubtitleDialog::followWithSRTDisplay(subtitleTypes builtFrom) {
+    srtDisplayUnselected_.reset();
+    // The SRT view shows the SRT form, as the SRT export writes it: the
+    // display itself where it was built from that form, or where the forms
+    // differ at most by the syntax of their paired tags, which neither
+    // display shows (and the ASS text holds no SRT tags to style).
+    if (builtFrom == subtitleTypes::srt ||
+        ((!plainTextASS_.contains(u'<') || !hasSRTMarkup(plainTextASS_)) &&
+         differsOnlyByTagSyntax(plainTextSRT_, plainTextASS_))) {
+        srtDisplay_.reset();
+        return;
+    }
+    srtDisplay_ = displayOf(plainTextSRT_, subtitleTypes::srt);
+}
+
+bool SSSubtitleDialog::differsOnlyByTagSyntax(QStringView srt, QStringView ass) {
+    if (!ass.contains(u'{')) return srt == ass;
+    // Each ASS tag with the SRT tag written for it, made once.
+    static const std::vector<std::pair<QString, QString>> tags = [] {
+        std::vector<std::pair<QString, QString>> pairs;
+        for (const textFormatting kind : textFormatting::allStylesFormatting()) {
+            pairs.emplace_back(kind.startFor(subtitleTypes::ass),
+                               kind.startFor(subtitleTypes::srt));
+            pairs.emplace_back(kind.endFor(subtitleTypes::ass), kind.endFor(subtitleTypes::srt));
+        }
+        return pairs;
+    }();
+    qsizetype i = 0, j = 0;
+    while (j < ass.size()) {
+        const auto tag = ass[j] != u'{'
+                             ? tags.end()
+                             : std::find_if(tags.begin(), tags.end(), [&](const auto& t) {
+                                   return ass.mid(j).startsWith(t.first);
+                               });
+        if (tag != tags.end()) {
+            if (!srt.mid(i).startsWith(tag->second)) return false;
+            i += tag->second.size();
+            j += tag->first.size();
+        } else if (i < srt.size() && srt[i] == ass[j]) {
+            ++i;
+            ++j;
+        } else {
+            return false;
+        }
+    }
+    return i == srt.size();
+}
+
+void SSSubtitleDialog::runStylingPass(platform::AttributedText& display, subtitleTypes type) {
     for (const textFormatting kind : textFormatting::allStylesFormatting()) {
-        const auto spans = kind.rangesInString(formattedText_->string(), type);
+        const auto spans = kind.rangesInString(display.string(), type);
         if (!spans) continue;
         const qsizetype startLength = kind.startFor(type).size();
         const qsizetype endLength = kind.endFor(type).size();
@@ -342,25 +375,25 @@ void SSSubtitleDialog::runStylingPass(subtitleTypes type) {
         inner.reserve(spans->size());
         for (const auto& span : *spans)
             inner.push_back({span.location + startLength, span.length - startLength - endLength});
-        DialogDisplayStyle::apply(*formattedText_, kind, inner);
-        const auto tags = kind.rangesForSpecialCharactersInString(formattedText_->string(), type);
+        DialogDisplayStyle::apply(display, kind, inner);
+        const auto tags = kind.rangesForSpecialCharactersInString(display.string(), type);
         if (!tags) continue;
-        formattedText_->deleteCharacters(*tags);
+        display.deleteCharacters(*tags);
     }
 }
 
-void SSSubtitleDialog::colourOverrideBlocks() {
+void SSSubtitleDialog::colourOverrideBlocks(platform::AttributedText& display) {
     const textFormatting effect = textFormatting::assEffect;
-    const auto blocks = effect.rangesInString(formattedText_->string(), subtitleTypes::ass);
+    const auto blocks = effect.rangesInString(display.string(), subtitleTypes::ass);
     if (!blocks) return;
-    DialogDisplayStyle::apply(*formattedText_, effect, *blocks);
+    DialogDisplayStyle::apply(display, effect, *blocks);
 }
 
 QString SSSubtitleDialog::convertTextFormattingFrom(subtitleTypes from, subtitleTypes to,
                                                     const QString& forString) {
-    const bool marked =
-        (from == subtitleTypes::srt && hasSRTMarkup(forString)) ||
-        (from == subtitleTypes::ass && (hasASSMarkup(forString) || hasTextCodes(forString)));
+    const bool marked = (from == subtitleTypes::srt && hasSRTMarkup(forString)) ||
+                        (from == subtitleTypes::ass &&
+                         (hasASSMarkup(forString) || ASSTextCodes::mayHoldCodes(forString)));
     if (!marked) return forString;
     if (from == subtitleTypes::ass && to == subtitleTypes::srt)
         return srtTagsForASSSwitches(forString);
@@ -374,17 +407,30 @@ QString SSSubtitleDialog::convertTextFormattingFrom(subtitleTypes from, subtitle
 
 void SSSubtitleDialog::updateForNewPlainText(subtitleTypes forSubtitleType) {
     const QString text = forSubtitleType == subtitleTypes::srt ? plainTextSRT_ : plainTextASS_;
-    buildBaseDisplay(text);
     if (hasSRTMarkup(text) || hasASSMarkup(text) ||
-        (forSubtitleType != subtitleTypes::srt && hasTextCodes(text))) {
+        (forSubtitleType != subtitleTypes::srt && ASSTextCodes::mayHoldCodes(text))) {
         assignConverted(text, forSubtitleType);
-        runStylingPass(forSubtitleType);
-        if (hasASSMarkup(text)) colourOverrideBlocks();
     } else {
         setPlainTextSRT(text);
         setPlainTextASS(text);
     }
+    formattedText_ = displayOf(text, forSubtitleType);
     formattedTextSelected_ = formattedText_;
+    followWithSRTDisplay(forSubtitleType);
+}
+
+void SSSubtitleDialog::updateForEditedPlainTextSRT() {
+    const QString before = plainTextASS_;
+    updateForNewPlainText(subtitleTypes::srt);
+    if (!ASSTextCodes::mayHoldCodes(before)) return;
+    const QString kept = ASSTextCodes::withCodesKept(before, plainTextASS_);
+    if (kept == plainTextASS_) return;
+    setPlainTextASS(kept);
+    // The ASS form now differs from the SRT form by its codes: the ASS view
+    // shows it as it holds them, the SRT view the SRT form as typed.
+    formattedText_ = displayOf(kept, subtitleTypes::ass);
+    formattedTextSelected_ = formattedText_;
+    followWithSRTDisplay(subtitleTypes::ass);
 }
 
 void SSSubtitleDialog::resetToOriginal() {

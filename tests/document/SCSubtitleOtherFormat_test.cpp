@@ -1,12 +1,14 @@
 // A document written in the other format and read back: a line without text
 // is a line in both formats, an ASS script's soft breaks and hard spaces are
-// SRT's line breaks and no-break spaces, and an SRT line names no speaker.
+// SRT's line breaks and no-break spaces (plain spaces in an encoding without
+// them), and an SRT line names no speaker.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "DocumentFixtures.h"
 #include "ScriptFormCheck.h"
+#include "document/SubtitleFileText.h"
 
 using namespace documenttest;
 using namespace scriptformtest;
@@ -112,6 +114,50 @@ TEST_F(SCSubtitleOtherFormat, SoftBreaksAndHardSpacesAreWrittenAsSRTCharacters) 
               text(QString::fromUtf8("Uno\ndos\u00A0tres")));
     EXPECT_EQ(text(subtitle->subtitleLinesArray()[1]->unformattedTextASS()),
               text("Uno\\ndos\\htres"));
+}
+
+// In an encoding without a no-break space (Shift_JIS, ISO-2022-JP) the SRT
+// export writes what a script's "\h" stands for as a plain space, so lines
+// whose visible characters the encoding holds are written, and read back
+// with the spaces; an encoding with one keeps it. A no-break space typed
+// into a text is the user's: the export still refuses it, naming its line.
+TEST_F(SCSubtitleOtherFormat, HardSpacesAreWrittenAsPlainSpacesWhereTheEncodingHasNone) {
+    const QString cues = QString::fromUtf8(
+        "1\n00:00:01,000 --> 00:00:03,000\nどこへ行くの？\n駅まで。\n\n"
+        "2\n00:00:03,500 --> 00:00:05,000\nChapter_2\n\n"
+        "3\n00:00:05,500 --> 00:00:07,000\n<i>第二章</i>__終わり\n\n");
+    const struct {
+        QString encoding;
+        QString space;
+    } cases[] = {{"ShiftJIS", " "}, {"ISO_2022_JP", " "}, {"UTF8", QString(QChar(0x00A0))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding.toStdString());
+        const auto subtitle = SCSubtitle::create();
+        ASSERT_EQ(load(subtitle, scriptForm("hard-spaces-japanese.ass"), subtitleTypes::ass),
+                  resultTypes::ok);
+        subtitle->setCurrentExportFileType(subtitleTypes::srt);
+        const QUrl out = QUrl::fromLocalFile(path("out.srt"));
+        ASSERT_EQ(subtitle->writeSubToURL(out, c.encoding), resultTypes::ok);
+        DocumentFailure failure;
+        const auto written = SubtitleFileText::read(path("out.srt"), c.encoding, failure);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(text(*written), text(QString(cues).replace('_', c.space)));
+        const auto again = SCSubtitle::create();
+        ASSERT_EQ(load(again, out, subtitleTypes::srt, c.encoding), resultTypes::ok);
+        EXPECT_EQ(text(again->subtitleLinesArray()[1]->unformattedTextSRT()),
+                  text("Chapter" + c.space + "2"));
+
+        // A no-break space the user typed in the SRT view, beside the ones
+        // "\h" stands for: the line is named.
+        subtitle->subtitleLinesArray()[2]->setUnformattedTextSRT(
+            subtitle->subtitleLinesArray()[2]->unformattedTextSRT() + QChar(0x00A0) + "!");
+        const bool holdsIt = c.space != " ";
+        EXPECT_EQ(subtitle->writeSubToURL(out, c.encoding),
+                  holdsIt ? resultTypes::ok : resultTypes::error);
+        if (!holdsIt) {
+            EXPECT_EQ(subtitle->lastFailure().documentLine, 3);
+        }
+    }
 }
 
 // An SRT document's lines have no speaker: its ASS export writes an empty

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DisplayLook.h"
 #include "StubSpellChecker.h"
 #include "support/PlatformOverrides.h"
 
@@ -11,9 +12,7 @@ using platform::TextRange;
 
 namespace {
 
-// One expected display: the characters, and per position a letter code of
-// face and underline: "n" Helvetica, "b" bold, "i" oblique, "x" bold
-// oblique; upper case when underlined; "e" for a blue override position.
+// One expected display: the characters, and their look (lookOf).
 struct DisplayCase {
     const char* name;
     QString text;
@@ -23,26 +22,6 @@ struct DisplayCase {
     QString display;
     QString look;
 };
-
-QString lookOf(const platform::AttributedText& text) {
-    QString look;
-    for (qsizetype p = 0; p < text.length(); ++p) {
-        const auto a = text.attributesAt(p);
-        if (a.foregroundColor == platform::RGBAColor::blueColor()) {
-            look += 'e';
-            continue;
-        }
-        const QString face = a.font ? a.font->faceName : QString();
-        QChar c = face == "Helvetica-Bold"          ? 'b'
-                  : face == "Helvetica-Oblique"     ? 'i'
-                  : face == "Helvetica-BoldOblique" ? 'x'
-                  : face == "Helvetica"             ? 'n'
-                                                    : '?';
-        if (a.underlineStyle.value_or(0) == 1) c = c.toUpper();
-        look += c;
-    }
-    return look;
-}
 
 class SSSubtitleDialogTest : public ::testing::Test {
   protected:
