@@ -13,7 +13,9 @@
 // Format line names (its text would be read as another field); a script
 // saved as ASS reopens with its comment lines in every section (the script
 // information, the styles, the events) and its event lines of kinds the
-// reader does not know in their places, as they were. The file type follows
+// reader does not know in their places, as they were (where a line kept as
+// read is read again under the save's Format line, from the next save on).
+// The file type follows
 // the content (so the test fixtures are seeds as they are), the export
 // encoding the size.
 #include <QCoreApplication>
@@ -208,6 +210,17 @@ QStringList infoCommentsInPlace(const SCSubtitle& subtitle) {
     return found;
 }
 
+// Whether the document keeps an event of a known kind as it was read,
+// because it did not read under its file's own events Format line: the save
+// writes it under another, and the reopened file reads it once more under
+// that one (a line now, or left out), after which it stays.
+bool keepsAnEventToReadAgain(const SCSubtitle& subtitle) {
+    const KeptEvents& kept = subtitle.keptEvents();
+    return std::any_of(kept.begin(), kept.end(), [](const auto& e) {
+        return !e.event && !e.keyword.isEmpty() && ASSFormat::isEventKeyword(e.keyword);
+    });
+}
+
 // Comment lines of every section and the events of unknown kinds keep their
 // places and texts through an ASS save.
 void checkKeptInPlace(const SCSubtitle& saved, const SCSubtitle& reopened) {
@@ -288,7 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (second->scriptInfoDictionary().value(QStringLiteral("ScriptType")) != u"v4.00+")
                 fuzzsupport::fail("an ASS save says another script type");
             checkSavedTwice(saved, *second);
-            checkKeptInPlace(*first, *second);
+            if (!keepsAnEventToReadAgain(*first)) checkKeptInPlace(*first, *second);
         }
         second->setCurrentExportFileType(exportType);
         if (const QString padded = paddedCopy(path); !padded.isEmpty()) {
@@ -315,6 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         third->setCurrentExportFileType(exportType);
         if (third->documentText() != again)
             fuzzsupport::fail("a file saved twice reopens to another text");
+        checkKeptInPlace(*second, *third);
     }
     return 0;
 }
