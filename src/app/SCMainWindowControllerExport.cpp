@@ -48,9 +48,10 @@ QString writeAdvice(const QString& reason) {
     return QStringLiteral("Check the folder.");
 }
 
-// A comment line that no window shows, named by its place: one of the
-// script information by its text, one among the styles or events by the
-// style or line it follows.
+// A line that no window shows, named by its place: a comment line of the
+// script information by its text, one among the styles by the style it
+// follows, a comment line or a kept event among the events ("the Comment
+// event", by its keyword) by the line it follows.
 QString commentLineName(const DocumentFailure::CommentLine& comment) {
     using Section = DocumentFailure::CommentLine::Section;
     if (comment.section == Section::scriptInfo) {
@@ -65,9 +66,10 @@ QString commentLineName(const DocumentFailure::CommentLine& comment) {
                    ? "the comment line after the style \"" + *comment.afterStyle + "\""
                    : QStringLiteral("the comment line before the first style");
     else
-        name = comment.afterLine > 0
-                   ? "the comment line after line " + QString::number(comment.afterLine)
-                   : QStringLiteral("the comment line before line 1");
+        name = (comment.keyword.isEmpty() ? QStringLiteral("the comment line ")
+                                          : "the " + comment.keyword + " event ") +
+               (comment.afterLine > 0 ? "after line " + QString::number(comment.afterLine)
+                                      : QStringLiteral("before line 1"));
     if (comment.inPlace > 1)
         name += QStringLiteral(" (%1 %2 of %3 there)")
                     .arg(comment.section == Section::styles ? QStringLiteral("comment")
@@ -76,8 +78,9 @@ QString commentLineName(const DocumentFailure::CommentLine& comment) {
     return name;
 }
 
-// Every comment line that the export encoding cannot hold, named; the
-// sheet lists the first few, its details all of them.
+// Every line no window shows that the export encoding cannot hold, named;
+// the sheet lists the first few, its details all of them. Comment lines
+// alone are called so; kept events among them make them "lines".
 struct CommentFailureText {
     QString informative;
     QString detailed;
@@ -87,13 +90,18 @@ CommentFailureText commentFailureText(const DocumentFailure& failure, bool canLe
     const qsizetype shown = 8;
     const auto& comments = failure.commentLines;
     const bool one = comments.size() == 1;
+    const bool onlyCommentLines =
+        std::all_of(comments.cbegin(), comments.cend(),
+                    [](const auto& comment) { return comment.keyword.isEmpty(); });
     const QString encoding = " cannot be written in the encoding \"" + failure.encoding + "\"";
     CommentFailureText text;
     if (one) {
         const QString name = commentLineName(comments.front());
         text.informative = name.left(1).toUpper() + name.mid(1) + encoding + ".";
     } else {
-        text.informative = "These comment lines" + encoding + ":";
+        text.informative = (onlyCommentLines ? QStringLiteral("These comment lines")
+                                             : QStringLiteral("These lines")) +
+                           encoding + ":";
         for (qsizetype i = 0; i < comments.size(); ++i) {
             const QString line = QStringLiteral("\n\u2022 ") + commentLineName(comments[i]);
             if (i < shown) text.informative += line;
@@ -107,36 +115,25 @@ CommentFailureText commentFailureText(const DocumentFailure& failure, bool canLe
     }
     // After a list, on a line of its own.
     text.informative += one ? u' ' : u'\n';
+    const QString pronoun = one ? QStringLiteral("it") : QStringLiteral("them");
     if (!canLeaveOut)
         text.informative += QStringLiteral("Choose another export encoding in the preferences.");
     else
-        text.informative += QStringLiteral(
-                                "No window shows comment lines: export without %1, or choose "
-                                "another export encoding in the preferences.")
-                                .arg(one ? QStringLiteral("it") : QStringLiteral("them"));
+        text.informative +=
+            QStringLiteral(
+                "No window shows %1: export without %2, or choose another export "
+                "encoding in the preferences.")
+                .arg(onlyCommentLines ? QStringLiteral("comment lines") : pronoun, pronoun);
     return text;
 }
 
 // The informative text of the export failure sheet: the reason the document
 // gives for its last failed write, in the user's terms.
 QString exportFailureText(const DocumentFailure& failure) {
+    // Lines no window shows (kept events among them) are named by their place.
     if (!failure.commentLines.isEmpty() && !failure.encoding.isEmpty())
         return commentFailureText(failure, false).informative;
     using Kind = DocumentFailure::Kind;
-    if (failure.kind == Kind::unencodable && !failure.encoding.isEmpty() && failure.keptEvent) {
-        // An event the table does not show is named by the line it follows.
-        const auto& event = *failure.keptEvent;
-        // A comment line (";" first) has no keyword.
-        QString what = (event.keyword.isEmpty() ? QStringLiteral("The comment line ")
-                                                : "The " + event.keyword + " event ") +
-                       (event.afterLine > 0 ? "after line " + QString::number(event.afterLine)
-                                            : QStringLiteral("before line 1"));
-        if (event.inPlace > 1)
-            what += " (event " + QString::number(event.number) + " of " +
-                    QString::number(event.inPlace) + " there)";
-        return what + " cannot be written in the encoding \"" + failure.encoding +
-               "\". Choose another export encoding in the preferences.";
-    }
     if (failure.kind == Kind::unencodable && !failure.encoding.isEmpty()) {
         // The line as the lines table numbers it.
         const QString what = failure.documentLine > 0

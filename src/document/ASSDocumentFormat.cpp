@@ -13,9 +13,9 @@
 
 namespace {
 
-// A comment line among the events that this write leaves out.
-bool isLeftOut(const AssOtherEvent& event, const QStringList& commentsLeftOut) {
-    return !event.event && event.keyword.isEmpty() && commentsLeftOut.contains(event.line);
+// A kept event that this write leaves out, known by its written line.
+bool isLeftOut(const AssOtherEvent& event, const QStringList& leftOut) {
+    return !leftOut.isEmpty() && leftOut.contains(KeptEvents::writtenLine(event));
 }
 
 }  // namespace
@@ -30,10 +30,22 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     lines = QStringList();  // the script holds the strings it needs
     if (!styleHeader.isNull()) content.styleHeader = styleHeader;
     if (!script) return content;
-    if (script->headersMissing && !textOnly)
+    if (script->headersMissing && !textOnly) {
         qpl(
             QStringLiteral("ASS import: the script has no section headers; its lines were read "
                            "under the usual ones"));
+        // The lines kept as read are named, the user cannot see them; a few
+        // dozen at most, the rest counted.
+        const QStringList& short_ = script->shortWithoutHeaders;
+        const qsizetype named = std::min<qsizetype>(short_.size(), 20);
+        for (qsizetype i = 0; i < named; ++i)
+            qpl(QStringLiteral("ASS import: the event line \"%1\" holds fewer fields than the "
+                               "usual Format line names; kept as read, not shown")
+                    .arg(short_[i].trimmed()));
+        if (short_.size() > named)
+            qpl(QStringLiteral("ASS import: %1 more event line(s) so kept")
+                    .arg(short_.size() - named));
+    }
     if (!textOnly)
         for (const QString& bare : script->bareHeaders)
             qpl(QStringLiteral("ASS import: the line \"%1\" was read as a section header")
@@ -86,7 +98,7 @@ DocumentContent ASSDocumentFormat::read(QString text, bool textOnly) const {
     if (unreadDialogue.times > 0 && !textOnly)
         qpl(QStringLiteral("ASS import: %1 dialogue line(s) left out, their times do not read")
                 .arg(unreadDialogue.times));
-    if (!unreadDialogue.lacking.isEmpty() && !textOnly)
+    if (!unreadDialogue.lacking.isEmpty() && !textOnly && !script->headersMissing)
         qpl(QStringLiteral("ASS import: %1 dialogue line(s) with fewer fields than their Format "
                            "line names kept as read, not shown (the first: \"%2\")")
                 .arg(QString::number(unreadDialogue.lacking.size()),
@@ -207,15 +219,16 @@ QList<DocumentFailure::CommentLine> ASSDocumentFormat::commentLines(const SCSubt
         line.inPlace = std::count_if(styleComments.cbegin(), styleComments.cend(), samePlace);
         found.append(line);
     }
-    // Among the events, by the line each follows, as the lines table
-    // numbers them.
+    // Among the events, comment lines and kept events alike (the table
+    // shows neither), by the line each follows, as the lines table numbers
+    // them.
     const KeptEvents& events = subtitle.keptEvents();
     const qsizetype documentLines = subtitle.subtitleLinesArray().size();
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i].event || !events[i].keyword.isEmpty()) continue;
         const DocumentFailure::KeptEvent place = events.place(i, documentLines);
-        found.append({CommentLine::Section::events, events[i].line, std::nullopt, place.afterLine,
-                      place.number, place.inPlace});
+        found.append({CommentLine::Section::events, KeptEvents::writtenLine(events[i]),
+                      events[i].keyword, std::nullopt, place.afterLine, place.number,
+                      place.inPlace});
     }
     return found;
 }

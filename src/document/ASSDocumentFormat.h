@@ -21,8 +21,9 @@ class ASSDocumentFormat : public DocumentFormat {
     QString writtenLine(const SCSubtitleLine& line, const WriteNotes& notes) const override;
 
   private:
-    // Every comment line of the document as the export writes it, with its
-    // section and place, in the order written.
+    // Every line of the document that no window shows (comment lines and
+    // kept events) as the export writes it, with its section and place, in
+    // the order written.
     static QList<DocumentFailure::CommentLine> commentLines(const SCSubtitle& subtitle);
     // The dialogue lines of a file that give no line: those with text whose
     // times do not read, left out, and those with fewer fields than their

@@ -49,14 +49,19 @@ struct DocumentFailure {
         qint64 inPlace = 1;
     };
     std::optional<KeptEvent> keptEvent = std::nullopt;
-    // For such a text in a comment line (";" or "!" first) of a script, which
-    // no window shows: every comment line of the document that the encoding
-    // cannot hold, in the order written, each named by its place. An export
-    // may leave them out.
+    // For such a text in a line of a script that no window shows, a comment
+    // line (";" or "!" first) or an event the document keeps beside its
+    // lines (a comment, a line of a kind the reader does not know, one short
+    // of a field): every such line of the document that the encoding cannot
+    // hold, in the order written, each named by its place. An export may
+    // leave them out.
     struct CommentLine {
         enum class Section { scriptInfo, styles, events };
         Section section = Section::scriptInfo;
         QString text;  // as the export writes it
+        // The keyword of a kept event ("Comment", "Note"); empty for a
+        // comment line.
+        QString keyword = {};
         // Among the styles: the name of the style it follows (none before
         // the first). Among the events: the document's line it follows (0:
         // it stands before line 1). In either, which of the comments or

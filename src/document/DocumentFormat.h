@@ -69,9 +69,10 @@ class DocumentFormat {
     struct WriteNotes {
         // A comma in an ASS field other than an event's Text, written as ";".
         bool commasReplaced = false;
-        // The comment lines (";" or "!" first) of a script, as they are
-        // written, that the caller chose to leave out: the export encoding
-        // cannot hold them. Set before the write.
+        // The lines of a script that no window shows (comment lines and
+        // kept events, `DocumentFailure::CommentLine`), as they are written,
+        // that the caller chose to leave out: the export encoding cannot
+        // hold them. Set before the write.
         QStringList commentLinesLeftOut = {};
         // Set before writing, for an encoding without a no-break space: the
         // SRT text writes what an ASS text's "\h" stands for as a plain
@@ -103,9 +104,10 @@ class DocumentFormat {
     virtual std::optional<DocumentFailure::KeptEvent> keptEventWriting(const SCSubtitle& subtitle,
                                                                        const QString& text,
                                                                        qint64 textLine) const;
-    // Where line `textLine` of `text` is a comment line of the document,
-    // every comment line of it that the encoding `encodingName` cannot hold,
-    // in the order written; none otherwise. Comments `leftOut` are none.
+    // Where line `textLine` of `text` is a line of the document that no
+    // window shows (`DocumentFailure::CommentLine`), every such line of it
+    // that the encoding `encodingName` cannot hold, in the order written;
+    // none otherwise. Lines `leftOut` are none.
     virtual QList<DocumentFailure::CommentLine> unencodableComments(
         const SCSubtitle& subtitle, const QString& text, qint64 textLine,
         const QString& encodingName, const QStringList& leftOut) const;

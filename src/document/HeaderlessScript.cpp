@@ -70,7 +70,8 @@ QString HeaderlessScript::ssaEventFormatLine() {
 }
 
 std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringList& lines,
-                                                                QString* refusal) {
+                                                                QString* refusal,
+                                                                QStringList* shortLines) {
     if (std::any_of(lines.cbegin(), lines.cend(), beginsWithBracket)) return std::nullopt;
     QStringList info, styles, events;
     QString styleFormat, eventFormat, waitingFormat;
@@ -107,15 +108,26 @@ std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringLis
         return ASSFormat::recordKeyword(line) == u"Dialogue";
     };
     if (std::none_of(events.cbegin(), events.cend(), isDialogue)) return std::nullopt;
-    // Read under a Format line that names more fields than an event line
-    // holds, its text would be read as another field (a media framework's
-    // test file of six-field lines would open with every text empty).
+    // The usual Format line is the file's own when most of its event lines
+    // hold its fields: a line or two short of one (a hand edit, an empty
+    // text without its last comma) are kept as read, as in a script with
+    // headers. Where most do not (a media framework's test file of
+    // six-field lines), each text would be read as another field: no script.
+    QStringList lacking;
+    QString firstLacking;
     for (const QString& line : events) {
         const auto counts = ASSFormat::fieldCounts(eventFormat, line);
         if (!counts || counts->held >= counts->named) continue;
+        if (lacking.isEmpty()) firstLacking = line;
+        lacking.append(line);
+    }
+    const qsizetype records =
+        std::count_if(events.cbegin(), events.cend(),
+                      [](const QString& line) { return !ASSFormat::isCommentLine(line); });
+    if (!lacking.isEmpty() && lacking.size() * 2 >= records) {
         if (refusal)
             *refusal = QStringLiteral("It has no section headers, and ") +
-                       ASSFormat::lackingFields(eventFormat, line);
+                       ASSFormat::lackingFields(eventFormat, firstLacking);
         return std::nullopt;
     }
     const bool anyReads = std::any_of(events.cbegin(), events.cend(), [&](const QString& line) {
@@ -131,5 +143,6 @@ std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringLis
         sections.styles = QList<QStringList>{block + styles};
     }
     sections.events.append(QStringList{QStringLiteral("[Events]"), eventFormat} + events);
+    if (shortLines) *shortLines = lacking;
     return sections;
 }

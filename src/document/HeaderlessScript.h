@@ -22,12 +22,15 @@ class HeaderlessScript {
     // them; every other line is script information. A Format line belongs
     // to the record kind that follows it. The headers and Format lines are
     // SSA's where the script type says "v4.00" or a dialogue line begins
-    // with "Marked=", ASS's otherwise. Every event line must hold at least
-    // the fields the events Format line names. No value for any other file;
-    // for one whose event line holds fewer, `refusal` (where given)
-    // receives a sentence naming the first such line.
+    // with "Marked=", ASS's otherwise. Most of its event lines (comment
+    // lines aside) must hold at least the fields the events Format line
+    // names; `shortLines` (where given) receives those that hold fewer,
+    // which are read as in a script with headers. No value for any other
+    // file; for one whose event lines are mostly short, `refusal` (where
+    // given) receives a sentence naming the first short line.
     static std::optional<ASSFormat::Sections> sectionsOf(const QStringList& lines,
-                                                         QString* refusal = nullptr);
+                                                         QString* refusal = nullptr,
+                                                         QStringList* shortLines = nullptr);
 
     // The lines with each known section name that stands alone on its line
     // with a bracket missing ("Events", "[Events", "V4+ Styles]") made that

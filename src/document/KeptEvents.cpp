@@ -44,13 +44,16 @@ void KeptEvents::takeReread(KeptEvents reread) {
 
 std::optional<DocumentFailure::KeptEvent> KeptEvents::writing(QStringView line,
                                                               qsizetype documentLines) const {
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        QString written;
-        ASSFormat::appendOtherEvent(written, events_[i]);
-        written.chop(1);
-        if (written == line) return place(i, documentLines);
-    }
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        if (writtenLine(events_[i]) == line) return place(i, documentLines);
     return std::nullopt;
+}
+
+QString KeptEvents::writtenLine(const AssOtherEvent& event) {
+    QString written;
+    ASSFormat::appendOtherEvent(written, event);
+    written.chop(1);
+    return written;
 }
 
 DocumentFailure::KeptEvent KeptEvents::place(std::size_t i, qsizetype documentLines) const {

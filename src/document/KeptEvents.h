@@ -53,6 +53,9 @@ class KeptEvents {
     // Event `i` so named.
     DocumentFailure::KeptEvent place(std::size_t i, qsizetype documentLines) const;
 
+    // The line an ASS save writes for the event, without its line feed.
+    static QString writtenLine(const AssOtherEvent& event);
+
   private:
     std::vector<AssOtherEvent> events_;
 };

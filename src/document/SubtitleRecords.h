@@ -72,6 +72,9 @@ struct AssScript {
     // The file had no section headers: its records were read under the
     // usual ones.
     bool headersMissing = false;
+    // Its event lines that hold fewer fields than the usual events Format
+    // line names: kept as read, as in a script with headers.
+    QStringList shortWithoutHeaders;
     // Lines read as section headers though a bracket was missing ("Events").
     QStringList bareHeaders;
     // A script without a styles section has no styles of its own.

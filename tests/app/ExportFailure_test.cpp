@@ -156,119 +156,130 @@ TEST_F(Export, TheFailureSheetNamesTheLineAsTheTableNumbersIt) {
     }
 }
 
-// A comment of a script that the encoding cannot hold is not in the table:
-// the sheet names it by the line it follows, and among the events there.
-TEST_F(Export, TheFailureSheetNamesACommentByTheLineItFollows) {
-    struct Row {
+// Lines no window shows (comment lines, ";" first, and the events the
+// document keeps beside its lines: comments such as the originals above a
+// translation, a line of a kind the reader does not know, a dialogue line
+// short of a field): where the encoding cannot hold them, the sheet names
+// each (a comment line of the script information by its text, one among the
+// events or styles by what it follows) and lets the user export without
+// them, to a file or to a companion application, or cancel. The file then
+// holds everything else and reads back; the document keeps every line.
+TEST_F(Export, LinesNoWindowShowsThatTheEncodingCannotHoldCanBeLeftOut) {
+    const QString credit = QString::fromUtf8("; 翻訳: 山田花子（字幕工房）");
+    const QString ending =
+        "\nNo window shows %1: export without them, or choose another export "
+        "encoding in the preferences.";
+    const struct {
         QString file;
         int lines;
-        QString encoding;
-        QString informative;
+        QStringList hidden;  // as the export writes them
+        QString sheet;
+    } scripts[] = {
+        {"scriptforms/japanese-credits.ass",
+         2,
+         {credit, QString::fromUtf8("; 第二場：灯台の部屋")},
+         "These comment lines cannot be written in the encoding \"WindowsLatin1\":\n"
+         "\u2022 the comment line \"" +
+             credit +
+             "\" of the script information\n"
+             "\u2022 the comment line after line 1" +
+             ending.arg("comment lines")},
+        {"scriptforms/japanese-originals.ass", 3,
+         QString::fromUtf8(
+             "Comment: 0,0:00:01.00,0:00:03.00,Default,Aki,0,0,0,,船はまだ来ないの？\n"
+             "Note: 翻訳メモ：港の名前は訳さない\n"
+             "Comment: 0,0:00:03.50,0:00:05.00,Default,Ren,0,0,0,,霧のせいだ。\n"
+             "Dialogue: 0,0:00:05.50,0:00:07.00,Default,Olly,日本語の短い行\n"
+             "Comment: 0,0:00:07.50,0:00:09.00,Default,Aki,0,0,0,,じゃあ、待とう。")
+             .split('\n'),
+         "These lines cannot be written in the encoding \"WindowsLatin1\":\n"
+         "\u2022 the Comment event before line 1\n"
+         "\u2022 the Note event after line 1 (event 1 of 2 there)\n"
+         "\u2022 the Comment event after line 1 (event 2 of 2 there)\n"
+         "\u2022 the Dialogue event after line 2 (event 1 of 2 there)\n"
+         "\u2022 the Comment event after line 2 (event 2 of 2 there)" +
+             ending.arg("them")},
     };
-    const std::vector<Row> rows{
-        {"translation-originals.ass", 4, "ASCII",
-         "The Comment event before line 1 cannot be written in the encoding \"ASCII\". Choose "
-         "another export encoding in the preferences."},
-        {"translation-originals.ass", 4, "ISOLatin1",
-         "The Comment event after line 1 cannot be written in the encoding \"ISOLatin1\"."},
-        {"karaoke-templates.ass", 2, "ISOLatin1",
-         "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
-         "encoding \"ISOLatin1\"."},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE((row.file + " " + row.encoding).toStdString());
-        auto* controller = openFixture("document/" + row.file, row.lines);
-        setPanel("exportEncoding", row.encoding);
-        const QString target = path("failed.ass");
-        panels->saveAnswers.push_back(target);
-        ASSERT_NO_FATAL_FAILURE(exportAndAnswerTheFailureSheet(controller, row.informative));
-        EXPECT_FALSE(QFileInfo::exists(target));
+    for (const auto& script : scripts) {
+        SCOPED_TRACE(script.file.toStdString());
+        auto* controller = openFixture(script.file, script.lines);
+        auto* exportButton = controller->window()->findChild<QPushButton*>("exportButton");
+        // The whole export in UTF-8, then the same less the hidden lines.
+        setPanel("exportEncoding", "UTF8");
+        controller->setExportDestination("Disk");
+        panels->saveAnswers.push_back(path("whole.ass"));
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        const QString whole = QString::fromUtf8(readFile(path("whole.ass")));
+        QString without = whole;
+        for (const QString& line : script.hidden) {
+            ASSERT_EQ(whole.count(line + "\n"), 1) << line.toStdString();
+            without.remove(line + "\n");
+        }
+
+        setPanel("exportEncoding", "WindowsLatin1");
+        workspace->answerNamed = true;
+        const struct {
+            QString destination;
+            QString answer;
+        } rows[] = {{"Disk", "Export Without Them"},
+                    {"Disk", "Cancel"},
+                    {"Lodestra", "Export Without Them"}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE((row.destination + " " + row.answer).toStdString());
+            controller->setExportDestination(row.destination);
+            workspace->calls.clear();
+            const QString target = path("hidden.export.ass");
+            QFile::remove(target);
+            if (row.destination == "Disk") panels->saveAnswers.push_back(target);
+            QTest::mouseClick(exportButton, Qt::LeftButton);
+            const auto answered = answerBox(row.answer);
+            ASSERT_TRUE(answered);
+            EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
+            EXPECT_EQ(answered->informativeText.toStdString(), script.sheet.toStdString());
+            EXPECT_EQ(answered->buttons, (QStringList{"Export Without Them", "Cancel"}));
+            EXPECT_EQ(answered->modality, Qt::WindowModal);
+            if (row.answer == "Cancel") {
+                drain();
+                EXPECT_FALSE(QFileInfo::exists(target));
+                EXPECT_TRUE(shownBoxes().isEmpty());
+                continue;
+            }
+            ASSERT_TRUE(testsupport::spinUntil(
+                [&] { return QFileInfo::exists(target) || !workspace->calls.isEmpty(); }));
+            const QString file = row.destination == "Disk" ? target : workspace->calls.first().file;
+            // Windows-1252 holds "é" as Latin-1 does.
+            EXPECT_EQ(readFile(file), without.toLatin1());
+            EXPECT_TRUE(shownBoxes().isEmpty());
+            const auto reread = SCSubtitle::create();
+            reread->setSubtitleFileType(subtitleTypes::ass);
+            ASSERT_EQ(reread->initializeFromTextSubURL(QUrl::fromLocalFile(file), "WindowsLatin1"),
+                      resultTypes::ok);
+            ASSERT_TRUE(testsupport::spinUntil([&] { return !reread->isInitializing(); }));
+            EXPECT_EQ(reread->subtitleLinesArray().size(), script.lines);
+            reread->setCurrentExportFileType(subtitleTypes::ass);
+            EXPECT_EQ(reread->documentText().toStdString(), without.toStdString());
+        }
+        // Nothing the user sees has changed, and the hidden lines are all kept.
+        setPanel("exportEncoding", "UTF8");
+        controller->setExportDestination("Disk");
+        panels->saveAnswers.push_back(path("again.ass"));
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        EXPECT_EQ(QString::fromUtf8(readFile(path("again.ass"))), whole);
         answerDuring("OK", [&] { controller->cancelButton(); });
         collect();
     }
 }
 
-// Comment lines (";" first) are in no window: where the encoding cannot hold
-// them, the sheet names each (one of the script information by its text,
-// one among the events or styles by what it follows) and lets the user
-// export without them, to a file or to a companion application, or cancel.
-// The file then holds everything else and reads back; the document keeps
-// every comment line.
-TEST_F(Export, CommentLinesTheEncodingCannotHoldCanBeLeftOut) {
-    const QString credit = QString::fromUtf8("; 翻訳: 山田花子（字幕工房）");
-    const QString sceneNote = QString::fromUtf8("; 第二場：灯台の部屋");
-    auto* controller = openFixture("scriptforms/japanese-credits.ass", 2);
-    auto* exportButton = controller->window()->findChild<QPushButton*>("exportButton");
-    // The whole export in UTF-8, then the same less the two lines.
-    setPanel("exportEncoding", "UTF8");
-    panels->saveAnswers.push_back(path("whole.ass"));
-    QTest::mouseClick(exportButton, Qt::LeftButton);
-    const QString whole = QString::fromUtf8(readFile(path("whole.ass")));
-    ASSERT_TRUE(whole.contains(credit + "\n") && whole.contains(sceneNote + "\n"));
-    const QString without = QString(whole).remove(credit + "\n").remove(sceneNote + "\n");
-
-    const QString sheet =
-        "These comment lines cannot be written in the encoding \"WindowsLatin1\":\n"
-        "\u2022 the comment line \"" +
-        credit +
-        "\" of the script information\n"
-        "\u2022 the comment line after line 1\n"
-        "No window shows comment lines: export without them, or choose another export "
+// Each line no window shows that the encoding cannot hold is named by what
+// it follows among the styles or the events, and among the lines in that
+// place where there are several; the sheet offers to export without it.
+TEST_F(Export, TheSheetNamesEachLineNoWindowShowsByWhatItFollows) {
+    const QString ending =
+        " No window shows %1: export without it, or choose another export "
         "encoding in the preferences.";
-    setPanel("exportEncoding", "WindowsLatin1");
-    workspace->answerNamed = true;
-    const struct {
-        QString destination;
-        QString answer;
-    } rows[] = {
-        {"Disk", "Export Without Them"}, {"Disk", "Cancel"}, {"Lodestra", "Export Without Them"}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE((row.destination + " " + row.answer).toStdString());
-        controller->setExportDestination(row.destination);
-        workspace->calls.clear();
-        const QString target = path("credits.export.ass");
-        QFile::remove(target);
-        if (row.destination == "Disk") panels->saveAnswers.push_back(target);
-        QTest::mouseClick(exportButton, Qt::LeftButton);
-        const auto answered = answerBox(row.answer);
-        ASSERT_TRUE(answered);
-        EXPECT_EQ(answered->text, "Quillmar Could Not Export This File");
-        EXPECT_EQ(answered->informativeText.toStdString(), sheet.toStdString());
-        EXPECT_EQ(answered->buttons, (QStringList{"Export Without Them", "Cancel"}));
-        EXPECT_EQ(answered->modality, Qt::WindowModal);
-        if (row.answer == "Cancel") {
-            drain();
-            EXPECT_FALSE(QFileInfo::exists(target));
-            EXPECT_TRUE(shownBoxes().isEmpty());
-            continue;
-        }
-        ASSERT_TRUE(testsupport::spinUntil(
-            [&] { return QFileInfo::exists(target) || !workspace->calls.isEmpty(); }));
-        const QString file = row.destination == "Disk" ? target : workspace->calls.first().file;
-        // Windows-1252 holds "é" as Latin-1 does.
-        EXPECT_EQ(readFile(file), without.toLatin1());
-        EXPECT_TRUE(shownBoxes().isEmpty());
-        const auto reread = SCSubtitle::create();
-        reread->setSubtitleFileType(subtitleTypes::ass);
-        ASSERT_EQ(reread->initializeFromTextSubURL(QUrl::fromLocalFile(file), "WindowsLatin1"),
-                  resultTypes::ok);
-        ASSERT_TRUE(testsupport::spinUntil([&] { return !reread->isInitializing(); }));
-        EXPECT_EQ(reread->subtitleLinesArray().size(), 2);
-        EXPECT_EQ(reread->scriptInfo().comments(), QStringList{"; Timing: Marta"});
-    }
-    // Nothing the user sees has changed, and the comment lines are all kept.
-    EXPECT_EQ(controller->windowSubtitle()->scriptInfo().comments(),
-              (QStringList{credit, "; Timing: Marta"}));
-    setPanel("exportEncoding", "UTF8");
-    controller->setExportDestination("Disk");
-    panels->saveAnswers.push_back(path("again.ass"));
-    QTest::mouseClick(exportButton, Qt::LeftButton);
-    EXPECT_EQ(QString::fromUtf8(readFile(path("again.ass"))), whole);
-}
-
-// A single comment line the encoding cannot hold is named alone, by what it
-// follows among the styles or the events.
-TEST_F(Export, TheSheetNamesACommentLineByWhatItFollows) {
+    const QString several =
+        "\nNo window shows them: export without them, or choose another "
+        "export encoding in the preferences.";
     const struct {
         QString file;
         int lines;
@@ -276,13 +287,27 @@ TEST_F(Export, TheSheetNamesACommentLineByWhatItFollows) {
         QString informative;
     } rows[] = {
         {"scriptforms/notes-and-credits.ass", 3, "ISOLatin1",
-         "The comment line after line 2 cannot be written in the encoding \"ISOLatin1\". No "
-         "window shows comment lines: export without it, or choose another export encoding in "
-         "the preferences."},
+         "The comment line after line 2 cannot be written in the encoding \"ISOLatin1\"." +
+             ending.arg("comment lines")},
         {"scriptforms/style-notes.ass", 3, "ASCII",
          "The comment line after the style \"Default\" (comment 1 of 2 there) cannot be "
-         "written in the encoding \"ASCII\". No window shows comment lines: export without it, "
-         "or choose another export encoding in the preferences."},
+         "written in the encoding \"ASCII\"." +
+             ending.arg("comment lines")},
+        {"document/karaoke-templates.ass", 2, "ISOLatin1",
+         "The Comment event before line 1 (event 4 of 4 there) cannot be written in the "
+         "encoding \"ISOLatin1\"." +
+             ending.arg("it")},
+        {"document/translation-originals.ass", 4, "ASCII",
+         "These lines cannot be written in the encoding \"ASCII\":\n"
+         "\u2022 the Comment event before line 1\n"
+         "\u2022 the Comment event after line 1\n"
+         "\u2022 the Comment event after line 2" +
+             several},
+        {"document/translation-originals.ass", 4, "ISOLatin1",
+         "These lines cannot be written in the encoding \"ISOLatin1\":\n"
+         "\u2022 the Comment event after line 1\n"
+         "\u2022 the Comment event after line 2" +
+             several},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.toStdString());
@@ -295,7 +320,10 @@ TEST_F(Export, TheSheetNamesACommentLineByWhatItFollows) {
         const auto answered = answerBox("Cancel");
         ASSERT_TRUE(answered);
         EXPECT_EQ(answered->informativeText.toStdString(), row.informative.toStdString());
-        EXPECT_EQ(answered->buttons, (QStringList{"Export Without It", "Cancel"}));
+        EXPECT_EQ(answered->buttons,
+                  (QStringList{row.informative.contains(u'\u2022') ? "Export Without Them"
+                                                                   : "Export Without It",
+                               "Cancel"}));
         drain();
         EXPECT_FALSE(QFileInfo::exists(target));
         answerDuring("OK", [&] { controller->cancelButton(); });
@@ -326,7 +354,7 @@ TEST_F(Export, CommentFailureSheetPicture) {
     auto* controller = openFixture("document/karaoke-templates.ass", 2);
     setPanel("exportEncoding", "ISOLatin1");
     panels->saveAnswers.push_back(path("failed.ass"));
-    exportAndPictureTheSheet(controller, folder + "/export-comment.png");
+    exportAndPictureTheSheet(controller, folder + "/export-comment.png", "Cancel");
 }
 
 // On demand only, as the picture above: the sheet of an export onto a full

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "AppFixture.h"
 #include "app/DocumentWindow.h"
@@ -15,6 +16,7 @@
 #include "document/SCSubtitle.h"
 #include "editor/SCViewControllerASS.h"
 #include "editor/SCViewControllerSRT.h"
+#include "editor/SubtitleLinesTableModel.h"
 #include "support/EventLoop.h"
 #include "support/ScratchFiles.h"
 #include "support/Unprivileged.h"
@@ -313,6 +315,25 @@ TEST_F(Loading, AScriptWithoutHeadersWhoseLinesLackFieldsIsRefusedWithTheLine) {
           "line \"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
           "Text\" names 10. " +
               kInvalid}});
+}
+
+// A script without section headers most of whose lines hold the usual
+// fields opens with every line, though one comment line among them is short
+// of fields: that one is kept as read, in no row, and no sheet comes up.
+TEST_F(Loading, AScriptWithoutHeadersWithOneShortLineOpensWithEveryLine) {
+    QFile fixture(QStringLiteral(QUILLMAR_FIXTURES "/scriptforms/no-headers-short-comment.ass"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    auto* controller = open(writeFile("Nachtfaehre.ass", fixture.readAll()));
+    ASSERT_TRUE(waitForLines(controller, 20));
+    drain();
+    EXPECT_TRUE(shownBoxes().isEmpty());
+    const QAbstractItemModel* table = controller->currentViewController()->subtitleTable()->model();
+    ASSERT_EQ(table->rowCount(), 20);
+    EXPECT_EQ(table->index(11, SubtitleLinesTableModel::dialogColumn).data().toString(),
+              "Sie legt gleich an.");
+    EXPECT_EQ(table->index(12, SubtitleLinesTableModel::dialogColumn).data().toString(),
+              "Wer steigt zuerst ein?");
+    EXPECT_EQ(controller->windowSubtitle()->keptEvents().size(), 1u);
 }
 
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant

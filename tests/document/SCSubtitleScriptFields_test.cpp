@@ -41,10 +41,11 @@ const QString kSixFields =
 
 }  // namespace
 
-// A file without section headers is read as a script only where every event
-// line holds the fields of the Format line it is read under; otherwise it is
-// refused, with a reason that names the first line that does not fit. With
-// its own Format line of as many fields, the same lines read, texts and all.
+// A file without section headers is read as a script only where most of its
+// event lines hold the fields of the Format line it is read under; otherwise
+// it is refused, with a reason that names the first line that does not fit.
+// With its own Format line of as many fields, the same lines read, texts and
+// all.
 TEST_F(SCSubtitleScriptFields, AScriptWithoutHeadersIsReadOnlyWhereItsLinesHoldEveryField) {
     const QString sixFields = fileText(scriptForm("six-fields.ssa").toLocalFile());
     const QString ssaFormat =
@@ -100,6 +101,61 @@ TEST_F(SCSubtitleScriptFields, AScriptWithoutHeadersIsReadOnlyWhereItsLinesHoldE
         EXPECT_EQ(result, resultTypes::error);
         EXPECT_EQ(subtitle->lastFailure().kind, DocumentFailure::Kind::noReadableLine);
         EXPECT_EQ(text(subtitle->lastFailure().detail), text(c.reason));
+    }
+}
+
+// A script without headers most of whose event lines hold the usual Format
+// line's fields reads as the same script with its headers does: a line short
+// of a field (a comment, a dialogue line pasted from another tool, an empty
+// text without its last comma) is kept as read in its place, and the log
+// names it; every other text is whole. Its ASS export is the one of the
+// script with headers, and reopens so.
+TEST_F(SCSubtitleScriptFields, AScriptWithoutHeadersKeepsAFewShortLinesAsRead) {
+    QStringList full;
+    for (int i = 0; i < 20; ++i)
+        full.append(QString("Dialogue: 0,0:00:%1.00,0:00:%2.50,Default,Nina,0,0,0,,Line %3, whole.")
+                        .arg(i * 2 + 1, 2, 10, QChar('0'))
+                        .arg(i * 2 + 1, 2, 10, QChar('0'))
+                        .arg(i + 1));
+    QStringList expected;
+    for (int i = 0; i < 20; ++i)
+        expected.append(QString("Default|Nina|Line %1, whole.").arg(i + 1));
+    const QString shortLines[] = {
+        "Comment: 0,0:00:21.00,0:00:22.00,a note",
+        "Dialogue: 0,0:00:21.00,0:00:22.00,Default,Olly,Pasted from another tool, margins lost.",
+        "Dialogue: 0,0:00:21.00,0:00:22.00,Default,Olly,0,0,0,",
+    };
+    const QString info = "ScriptType: v4.00+\nTitle: Harbour Lights\n";
+    for (const QString& shortLine : shortLines) {
+        SCOPED_TRACE(shortLine.toStdString());
+        QStringList events = full;
+        events.insert(10, shortLine);
+        const QString body = events.join('\n') + '\n';
+        QStringList logged;
+        testsupport::ScopedOverride<platform::LogSink::Hook> hook(
+            &platform::LogSink::setCaptureHook,
+            [&logged](const QString& entry) { logged.append(entry); });
+        written("bare.ass", (info + body).toUtf8());
+        const auto bare = reopened("bare.ass", subtitleTypes::ass);
+        EXPECT_EQ(text(linesOf(*bare)), text(expected));
+        ASSERT_EQ(bare->keptEvents().size(), 1u);
+        EXPECT_EQ(bare->keptEvents()[0].linesBefore, 10);
+        EXPECT_EQ(text(logged.filter("ASS import")),
+                  text(QStringList{"!!!! ASS import: the script has no section headers; its "
+                                   "lines were read under the usual ones",
+                                   "!!!! ASS import: the event line \"" + shortLine +
+                                       "\" holds fewer fields than the usual Format line names; "
+                                       "kept as read, not shown"}));
+
+        written("headed.ass",
+                ("[Script Info]\n" + info + "\n[Events]\n" + kFormat + body).toUtf8());
+        const auto headed = reopened("headed.ass", subtitleTypes::ass);
+        const QString ass = exported(*bare, subtitleTypes::ass, "bare.export.ass");
+        EXPECT_EQ(text(ass), text(exported(*headed, subtitleTypes::ass, "headed.export.ass")));
+        EXPECT_TRUE(ass.contains(events[9] + "\n" + shortLine + "\n" + events[11] + "\n"));
+        const auto again = reopened("bare.export.ass", subtitleTypes::ass);
+        EXPECT_EQ(text(linesOf(*again)), text(expected));
+        EXPECT_EQ(text(exported(*again, subtitleTypes::ass, "again.ass")), text(ass));
     }
 }
 
