@@ -48,6 +48,16 @@ QString writeAdvice(const QString& reason) {
     return QStringLiteral("Check the folder.");
 }
 
+// What a line among the events that the table does not show is: a comment
+// line (";" first, no keyword), a dialogue line kept as read because it is
+// short of a field (the only dialogue line the table does not show), or an
+// event named by its keyword.
+QString eventKind(const QString& keyword) {
+    if (keyword.isEmpty()) return QStringLiteral("the comment line ");
+    if (keyword == u"Dialogue") return QStringLiteral("the Dialogue line short of a field ");
+    return "the " + keyword + " event ";
+}
+
 // A line that no window shows, named by its place: a comment line of the
 // script information by its text, one among the styles by the style it
 // follows, a comment line or a kept event among the events ("the Comment
@@ -66,8 +76,7 @@ QString commentLineName(const DocumentFailure::CommentLine& comment) {
                    ? "the comment line after the style \"" + *comment.afterStyle + "\""
                    : QStringLiteral("the comment line before the first style");
     else
-        name = (comment.keyword.isEmpty() ? QStringLiteral("the comment line ")
-                                          : "the " + comment.keyword + " event ") +
+        name = eventKind(comment.keyword) +
                (comment.afterLine > 0 ? "after line " + QString::number(comment.afterLine)
                                       : QStringLiteral("before line 1"));
     if (comment.inPlace > 1)

@@ -196,7 +196,7 @@ TEST_F(Export, LinesNoWindowShowsThatTheEncodingCannotHoldCanBeLeftOut) {
          "\u2022 the Comment event before line 1\n"
          "\u2022 the Note event after line 1 (event 1 of 2 there)\n"
          "\u2022 the Comment event after line 1 (event 2 of 2 there)\n"
-         "\u2022 the Dialogue event after line 2 (event 1 of 2 there)\n"
+         "\u2022 the Dialogue line short of a field after line 2 (event 1 of 2 there)\n"
          "\u2022 the Comment event after line 2 (event 2 of 2 there)" +
              ending.arg("them")},
     };
@@ -342,6 +342,18 @@ TEST_F(Export, CommentLinesSheetPicture) {
     setPanel("exportEncoding", "WindowsLatin1");
     panels->saveAnswers.push_back(path("failed.ass"));
     exportAndPictureTheSheet(controller, folder + "/export-comment-lines.png", "Cancel");
+}
+
+// On demand only, as the picture above: the sheet that names the comment
+// events, a note and a short dialogue line of a translation that the
+// encoding cannot hold.
+TEST_F(Export, HiddenLinesSheetPicture) {
+    const QString folder = pictureFolder();
+    if (folder.isEmpty()) GTEST_SKIP() << "set QUILLMAR_SCREENSHOTS to a folder";
+    auto* controller = openFixture("scriptforms/japanese-originals.ass", 3);
+    setPanel("exportEncoding", "WindowsLatin1");
+    panels->saveAnswers.push_back(path("failed.ass"));
+    exportAndPictureTheSheet(controller, folder + "/export-hidden-lines.png", "Cancel");
 }
 
 // On demand only: QUILLMAR_SCREENSHOTS names a folder, and the run is meant
