@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/PlacingAgainWhenFramed.h"
 #include "platform/WindowPlacement.h"
@@ -51,10 +52,18 @@ PreferencesWindow::PreferencesWindow(Controller* controller)
     bindChoices();
     bindToolTipSwitch();
     connectActions();
-    // OK's save may wait for another Quillmar's: OK and Cancel wait for it.
+    // OK's save may wait for another Quillmar's: OK and Cancel wait for it,
+    // and so do the settings' own controls. What they took now would belong
+    // to no save (the window closes once this one has ended), so they take
+    // nothing until then, and show it.
     connect(controller_, &Controller::isSavingChanged, this, [this](bool saving) {
-        ui_->okPreferencesButton->setEnabled(!saving);
-        ui_->cancelPreferencesButton->setEnabled(!saving);
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 ui_->okPreferencesButton, ui_->cancelPreferencesButton, ui_->harnwickPathField,
+                 ui_->changeHarnwickPathButton, ui_->lodestraPathField,
+                 ui_->changeLodestraPathButton, ui_->pellimorPathField,
+                 ui_->changePellimorPathButton, ui_->importEncodingPopUp, ui_->exportEncodingPopUp,
+                 ui_->tesseractLanguagePopUp, ui_->tessExclusionField, ui_->toolTipsCheckBox})
+            control->setEnabled(!saving);
     });
     // The index fetch waits in a local loop that takes no input: say so.
     connect(controller_, &Controller::isDownloadingAvailableLangChanged, this, [this](bool busy) {

@@ -80,8 +80,8 @@ class SCPreferencesController : public QObject {
     Q_PROPERTY(bool isSettingUpSupportFolder READ isSettingUpSupportFolder NOTIFY
                    isSettingUpSupportFolderChanged)
     // True from OK until its save, off the main thread, has ended: it may
-    // wait for another Quillmar's save of the same files. OK and Cancel wait
-    // meanwhile; the window does not.
+    // wait for another Quillmar's save of the same files. OK, Cancel and the
+    // settings' controls take no input meanwhile; the window answers.
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
 
   public:

@@ -14,8 +14,8 @@ void InMemoryPreferenceStore::setValue(const QString& key, const QVariant& value
 }
 
 std::optional<PreferenceStore::WriteFailure> InMemoryPreferenceStore::update(
-    const QString& key, const Change& change, platform::SaveWait& /*wait*/) {
+    const std::vector<KeyChange>& changes, platform::SaveWait& /*wait*/) {
     std::lock_guard lock(updates_);
-    setValue(key, change(value(key)));
+    for (const auto& [key, change] : changes) setValue(key, change(value(key)));
     return lastWriteFailure();
 }

@@ -12,7 +12,7 @@ class InMemoryPreferenceStore : public PreferenceStore {
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
     using PreferenceStore::update;
-    std::optional<WriteFailure> update(const QString& key, const Change& change,
+    std::optional<WriteFailure> update(const std::vector<KeyChange>& changes,
                                        platform::SaveWait& wait) override;
 
   private:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/SaveWait.h"
 
@@ -52,17 +53,32 @@ class PreferenceStore {
     // change, `change` is not called and nothing is changed. An entry of
     // which nothing can be read is not changed either (unreadable() says
     // so), and one that holds values that cannot be read keeps them.
-    virtual std::optional<WriteFailure> update(const QString& key, const Change& change,
-                                               platform::SaveWait& wait) = 0;
+    std::optional<WriteFailure> update(const QString& key, const Change& change,
+                                       platform::SaveWait& wait) {
+        return update({{key, change}}, wait);
+    }
     // The same with a wait of its own.
     std::optional<WriteFailure> update(const QString& key, const Change& change) {
         platform::SaveWait wait(lockWaitLimit());
         return update(key, change, wait);
     }
+    // Several entries in one update, each changed as above in the order
+    // given, and written out together: a store kept in a file replaces it
+    // once, so that no moment holds some of the changes without the others.
+    struct KeyChange {
+        QString key;
+        Change change;
+    };
+    virtual std::optional<WriteFailure> update(const std::vector<KeyChange>& changes,
+                                               platform::SaveWait& wait) = 0;
 
     // How long an update waits for another process's unless told otherwise.
     virtual std::chrono::milliseconds lockWaitLimit() const { return platform::SaveWait::kBound; }
 
     // What of the entry could not be read when it was last read.
     virtual Unreadable unreadable(const QString& /*key*/) const { return {}; }
+    // Every entry that holds something this version cannot read, named by
+    // its key in any group ("group/key"), as the store was last read: kept
+    // as stored.
+    virtual Unreadable unreadableKeys() const { return {}; }
 };

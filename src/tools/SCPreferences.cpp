@@ -1,5 +1,8 @@
 #include "tools/SCPreferences.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/AppPaths.h"
 #include "tools/CommandRunner.h"
 #include "tools/SettingsPreferenceStore.h"
@@ -233,9 +236,24 @@ std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDef
 
 std::optional<PreferenceStore::WriteFailure> SCPreferences::savePreferencesToDefaults(
     platform::SaveWait& wait) {
-    std::optional<PreferenceStore::WriteFailure> failure = save(preferencePanel(), wait);
-    const auto guiFailure = save(guiSettings(), wait);
-    return failure ? failure : guiFailure;
+    // Both in one update of the store: one write of the file.
+    const Stored dictionaries[] = {preferencePanel(), guiSettings()};
+    std::optional<QVariantMap> written[std::size(dictionaries)];
+    std::vector<PreferenceStore::KeyChange> changes;
+    for (size_t i = 0; i < std::size(dictionaries); ++i)
+        changes.push_back({dictionaries[i].key, saving(dictionaries[i], written[i])});
+    const auto failure = preferenceDefaults()->update(changes, wait);
+    // Kept for the next run: no longer a change of this process's own, as a
+    // read of the store would give it. What could not be written stays one,
+    // to go over the store at the next save.
+    if (!failure) {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < std::size(dictionaries); ++i)
+            if (written[i])
+                this->*dictionaries[i].lastStored =
+                    mergedWithStored(dictionaries[i].defaults, *written[i]);
+    }
+    return failure;
 }
 
 PreferenceStore::Unreadable SCPreferences::unreadableSettings() const {
@@ -247,6 +265,13 @@ PreferenceStore::Unreadable SCPreferences::unreadableSettings() const {
         all.file = found.file;
         all.whole = all.whole || found.whole;
         all.entries += found.whole ? QStringList{key} : found.entries;
+    }
+    // Any other entry, in any group, named by its key: kept as stored too.
+    const PreferenceStore::Unreadable others = store->unreadableKeys();
+    for (const QString& key : others.entries) {
+        if (key == kPreferencePanelKey || key == kGuiSettingsKey) continue;
+        all.entries.append(key);
+        all.file = others.file;
     }
     return all;
 }
@@ -276,44 +301,32 @@ std::optional<QVariantMap> SCPreferences::mergeWithStore(const Stored& stored, b
     return copy;
 }
 
-std::optional<PreferenceStore::WriteFailure> SCPreferences::save(const Stored& stored,
-                                                                 platform::SaveWait& wait) {
+PreferenceStore::Change SCPreferences::saving(const Stored& stored,
+                                              std::optional<QVariantMap>& written) {
     // What the store holds is read, merged and written with no other save
     // in between, by this process or another Quillmar.
-    std::optional<QVariantMap> written;
-    const auto failure = preferenceDefaults()->update(
-        stored.key,
-        [&](const QVariant& held) -> QVariant {
-            std::lock_guard lock(mutex_);
-            std::optional<QVariantMap>& copy = this->*stored.copy;
-            std::optional<QVariantMap>& lastStored = this->*stored.lastStored;
-            if (!copy) return QVariant();
-            // Every entry as stored, the keys this version does not know and
-            // the values it does not take included (a newer Quillmar's), with
-            // this process's own changes over them.
-            const QVariantMap all =
-                held.metaType().id() == QMetaType::QVariantMap ? held.toMap() : QVariantMap();
-            const QVariantMap known = mergedWithStored(stored.defaults, held);
-            const QVariantMap before = lastStored.value_or(QVariantMap());
-            written = withOwnChanges(all, before, *copy);
-            // A key not stored yet is written as this process holds it.
-            for (auto it = copy->cbegin(); it != copy->cend(); ++it)
-                if (!written->contains(it.key())) written->insert(it.key(), it.value());
-            // In use from now on: what another Quillmar saved, and the own
-            // changes, which stay own changes until they are written out.
-            copy = withOwnChanges(known, before, *copy);
-            lastStored = known;
-            return *written;
-        },
-        wait);
-    // Kept for the next run: no longer a change of this process's own, as a
-    // read of the store would give it. What could not be written stays one,
-    // to go over the store at the next save.
-    if (!failure && written) {
+    return [this, stored, &written](const QVariant& held) -> QVariant {
         std::lock_guard lock(mutex_);
-        this->*stored.lastStored = mergedWithStored(stored.defaults, *written);
-    }
-    return failure;
+        std::optional<QVariantMap>& copy = this->*stored.copy;
+        std::optional<QVariantMap>& lastStored = this->*stored.lastStored;
+        if (!copy) return QVariant();
+        // Every entry as stored, the keys this version does not know and
+        // the values it does not take included (a newer Quillmar's), with
+        // this process's own changes over them.
+        const QVariantMap all =
+            held.metaType().id() == QMetaType::QVariantMap ? held.toMap() : QVariantMap();
+        const QVariantMap known = mergedWithStored(stored.defaults, held);
+        const QVariantMap before = lastStored.value_or(QVariantMap());
+        written = withOwnChanges(all, before, *copy);
+        // A key not stored yet is written as this process holds it.
+        for (auto it = copy->cbegin(); it != copy->cend(); ++it)
+            if (!written->contains(it.key())) written->insert(it.key(), it.value());
+        // In use from now on: what another Quillmar saved, and the own
+        // changes, which stay own changes until they are written out.
+        copy = withOwnChanges(known, before, *copy);
+        lastStored = known;
+        return *written;
+    };
 }
 
 const QStringList& SCPreferences::requiredSupportEntries() {

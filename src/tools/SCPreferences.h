@@ -96,16 +96,16 @@ class SCPreferences : public QObject {
     // Writes both dictionaries, each as the store holds it now with this
     // process's own changes since it last read or wrote the store put over
     // it, so that what another Quillmar saved meanwhile stays; that is then
-    // the process's copy too. The read, the merge and the write of each are
-    // one update of the store, which no other Quillmar's save comes between.
-    // Entries this version does not know, and values of a kind it does not
-    // take, stay as stored unless changed here (a newer Quillmar's); the
-    // copy holds only the known ones. An absent dictionary removes its
-    // entry. Where and why they could not be kept for the next run, the
-    // first failure; the changes stay in use either way, and count as
-    // unsaved. The updates wait for other Quillmars' as `wait` allows, one
-    // wait for both; off the main thread. A dictionary of which nothing can
-    // be read is not written (unreadableSettings() says so).
+    // the process's copy too. The read, the merge and the write of both are
+    // one update of the store (one write of its file), which no other
+    // Quillmar's save comes between. Entries this version does not know, and
+    // values of a kind it does not take, stay as stored unless changed here
+    // (a newer Quillmar's); the copy holds only the known ones. An absent
+    // dictionary removes its entry. Where and why they could not be kept for
+    // the next run; the changes stay in use either way, and count as
+    // unsaved. The update waits for other Quillmars' as `wait` allows; off
+    // the main thread. A dictionary of which nothing can be read is not
+    // written (unreadableSettings() says so).
     std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults(
         platform::SaveWait& wait);
     std::optional<PreferenceStore::WriteFailure> savePreferencesToDefaults();
@@ -113,7 +113,8 @@ class SCPreferences : public QObject {
     // What the store held that this version cannot read (a newer one's), as
     // the last load, refresh or save found it: left as it is stored. The
     // names of such entries in both dictionaries; a dictionary's own key,
-    // and `whole`, when none of it can be read.
+    // and `whole`, when none of it can be read; then the key of every other
+    // entry, in any group, that holds such a value.
     PreferenceStore::Unreadable unreadableSettings() const;
 
     // Finds or makes the maker's support folder and unpacks every missing
@@ -187,8 +188,9 @@ class SCPreferences : public QObject {
     // Reads the store's dictionary and puts the process's own changes over
     // it; an absent copy takes it whole when `loadAbsent`, else stays absent.
     std::optional<QVariantMap> mergeWithStore(const Stored& stored, bool loadAbsent);
-    std::optional<PreferenceStore::WriteFailure> save(const Stored& stored,
-                                                      platform::SaveWait& wait);
+    // The change that saves the dictionary: the store's with the process's
+    // own changes put over it, noted in `written`.
+    PreferenceStore::Change saving(const Stored& stored, std::optional<QVariantMap>& written);
     // A wait of the store's own bound, for a call that is given none.
     platform::SaveWait storeWait() const;
 

@@ -1,184 +1,240 @@
 #include "tools/SettingsFileText.h"
 
 #include <QByteArrayView>
-#include <vector>
+
+#include "tools/SettingsValueText.h"
 
 namespace {
 
-const QByteArray kVariant = QByteArrayLiteral("@Variant(");
-const QByteArray kByteArray = QByteArrayLiteral("@ByteArray(");
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-struct Span {
-    qsizetype start;
-    qsizetype end;
+// One line as QSettings's reader takes it: blanks and empty lines before it
+// skipped, comment lines (';' first) skipped; it ends at a line's end
+// outside quotes, or at a ';' outside quotes; a '\' takes the next
+// character with it, a line's end included.
+struct Line {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype equals = -1;  // the first '=' outside quotes
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-struct Entry {
-    QByteArray key;
-    Span value;
-};
-
-// The entries outside any group, in the order they stand, each with where
-// its value lies, its blanks at both ends left out.
-std::vector<Entry> entriesOf(const QByteArray& text) {
-    std::vector<Entry> entries;
-    bool topLevel = true;
-    for (qsizetype lineStart = 0; lineStart < text.size();) {
-        qsizetype lineEnd = text.indexOf('\n', lineStart);
-        if (lineEnd < 0) lineEnd = text.size();
-        Span line{lineStart, lineEnd};
-        lineStart = lineEnd + 1;
-        while (line.end > line.start && (isBlank(text[line.end - 1]) || text[line.end - 1] == '\r'))
-            --line.end;
-        while (line.start < line.end && isBlank(text[line.start])) ++line.start;
-        const QByteArrayView view(text.constData() + line.start, line.end - line.start);
-        if (view.startsWith('[')) {
-            const qsizetype close = view.indexOf(']');
-            const QByteArrayView group = view.sliced(1, (close < 0 ? view.size() : close) - 1);
-            topLevel = group.trimmed().compare("General", Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype equals = view.indexOf('=');
-        if (!topLevel || equals <= 0) continue;
-        Span value{line.start + equals + 1, line.end};
-        while (value.start < value.end && isBlank(text[value.start])) ++value.start;
-        entries.push_back({view.first(equals).trimmed().toByteArray(), value});
-    }
-    return entries;
-}
-
-// Where the entry's value lies: on its last line outside any group.
-std::optional<Span> valueOf(const QByteArray& text, const QString& key) {
-    const QByteArray name = key.toUtf8();
-    std::optional<Span> found;
-    for (const Entry& entry : entriesOf(text))
-        if (entry.key == name) found = entry.value;
-    return found;
-}
-
-QByteArrayView textOf(const QByteArray& text, const Span& span) {
-    return QByteArrayView(text).sliced(span.start, span.end - span.start);
-}
-
-// A value written as "@Variant(…)", behind a quote when it needs one.
-bool isVariant(QByteArrayView value) {
-    if (value.startsWith('"')) value = value.sliced(1);
-    return value.startsWith(kVariant);
-}
-
-int digitOf(char c, int base) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : 99;
-    return digit < base ? digit : -1;
-}
-
-// QSettings's escapes undone, as its reader does for one value: quotes
-// dropped, "\x" and hexadecimal digits, or "\" and octal ones, as the
-// character of that number, the letter escapes as their characters. None for
-// a list (a comma outside quotes).
-std::optional<QString> unescaped(QByteArrayView value) {
-    static const char letters[] = "a\ab\bf\fn\nr\rt\tv\v\"\"?\?''\\\\";
-    QString result;
-    QByteArray plain;
-    const auto flush = [&] {
-        result += QString::fromUtf8(plain);
-        plain.clear();
-    };
-    bool quoted = false;
-    for (qsizetype i = 0; i < value.size();) {
-        const char c = value[i++];
-        if (c == '"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (c == ',' && !quoted) return std::nullopt;
-        if (c != '\\') {
-            plain += c;
-            continue;
-        }
-        flush();
-        if (i >= value.size()) break;
-        const char escape = value[i++];
-        const int base = escape == 'x' ? 16 : digitOf(escape, 8) >= 0 ? 8 : 0;
-        if (base != 0) {
-            uint number = base == 8 ? uint(digitOf(escape, 8)) : 0;
-            for (; i < value.size() && digitOf(value[i], base) >= 0; ++i)
-                number = number * uint(base) + uint(digitOf(value[i], base));
-            result += QChar(char16_t(number));
-            continue;
-        }
-        for (const char* letter = letters; *letter; letter += 2)
-            if (*letter == escape) {
-                result += QLatin1Char(letter[1]);
+bool nextLine(const QByteArray& data, qsizetype& position, Line& line) {
+    const qsizetype size = data.size();
+    bool inQuotes = false;
+    line.equals = -1;
+    line.start = position;
+    while (line.start < size && isSpace(data[line.start])) ++line.start;
+    qsizetype i = line.start;
+    while (i < size) {
+        const char c = data[i++];
+        if (c == '=') {
+            if (!inQuotes && line.equals < 0) line.equals = i - 1;
+        } else if (c == '\n' || c == '\r') {
+            if (i == line.start + 1) {
+                ++line.start;
+            } else if (!inQuotes) {
+                --i;
                 break;
             }
-        // Any other escaped character, a line's end among them, is dropped.
+        } else if (c == '\\') {
+            if (i < size) {
+                const char escaped = data[i++];
+                if (i < size) {
+                    const char next = data[i];
+                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n')) ++i;
+                }
+            }
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == ';') {
+            if (i == line.start + 1) {
+                while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+                while (i < size && isSpace(data[i])) ++i;
+                line.start = i;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        }
     }
-    flush();
+    position = i;
+    line.end = i;
+    return line.end > line.start;
+}
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// A key or a section's name as QSettings reads it: '\' is '/', "%XX" and
+// "%UXXXX" are the characters of those numbers.
+QString unescapedKey(QByteArrayView key) {
+    const QString decoded = QString::fromUtf8(key);
+    QString result;
+    for (qsizetype i = 0; i < decoded.size();) {
+        const QChar c = decoded[i];
+        if (c == u'\\') {
+            result += u'/';
+            ++i;
+            continue;
+        }
+        if (c != u'%' || i == decoded.size() - 1) {
+            result += c;
+            ++i;
+            continue;
+        }
+        qsizetype first = i + 1;
+        int digits = 2;
+        if (decoded[first] == u'U') {
+            ++first;
+            digits = 4;
+        }
+        bool ok = false;
+        const ushort code = first + digits > decoded.size()
+                                ? 0
+                                : QStringView(decoded).sliced(first, digits).toUShort(&ok, 16);
+        if (!ok) {
+            result += u'%';
+            ++i;
+            continue;
+        }
+        result += QChar(code);
+        i = first + digits;
+    }
     return result;
+}
+
+// A key or a section's name as QSettings writes it.
+QByteArray escapedKey(const QString& key) {
+    QByteArray result;
+    for (const QChar qc : key) {
+        const char16_t c = qc.unicode();
+        if (c == '/') {
+            result += '\\';
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-' || c == '.') {
+            result += char(c);
+        } else if (c <= 0xff) {
+            result += '%';
+            result += kHexDigits[c / 16];
+            result += kHexDigits[c % 16];
+        } else {
+            result += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4) result += kHexDigits[(c >> shift) & 0xf];
+        }
+    }
+    return result;
+}
+
+// The section a header names, as a prefix of its keys ("" for General).
+QString sectionOf(QByteArrayView header) {
+    const qsizetype close = header.indexOf(']');
+    const QByteArrayView name =
+        (close < 0 ? header.sliced(1) : header.sliced(1, close - 1)).trimmed();
+    if (name.compare("general", Qt::CaseInsensitive) == 0) return {};
+    if (name.compare("%general", Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(name.sliced(1)) + u'/';
+    return unescapedKey(name) + u'/';
+}
+
+// Where the line that holds this position ends, after its line break.
+qsizetype afterLineEnd(const QByteArray& text, qsizetype position) {
+    const qsizetype newline = text.indexOf('\n', position);
+    return newline < 0 ? text.size() : newline + 1;
+}
+
+// The sections and entries in order, with where each section's last line
+// ends (its header's, or its last entry's).
+struct Layout {
+    std::vector<SettingsFileText::Entry> entries;
+    // Per section prefix, the end of the last line of its last block.
+    std::vector<std::pair<QString, qsizetype>> sectionEnds;
+    bool anyHeader = false;
+};
+
+Layout layoutOf(const QByteArray& text) {
+    Layout layout;
+    QString section;
+    qsizetype position = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    Line line;
+    while (nextLine(text, position, line)) {
+        const QByteArrayView view(text.constData() + line.start, line.end - line.start);
+        if (view.startsWith('[')) {
+            section = sectionOf(view);
+            layout.anyHeader = true;
+            layout.sectionEnds.emplace_back(section, afterLineEnd(text, line.end));
+            continue;
+        }
+        if (line.equals < 0) continue;
+        const QByteArrayView key(text.constData() + line.start, line.equals - line.start);
+        layout.entries.push_back(
+            {section + unescapedKey(key.trimmed()), line.start, line.equals + 1, line.end});
+        if (layout.sectionEnds.empty() || layout.sectionEnds.back().first != section)
+            layout.sectionEnds.emplace_back(section, 0);
+        layout.sectionEnds.back().second = afterLineEnd(text, line.end);
+    }
+    return layout;
 }
 
 }  // namespace
 
+std::vector<SettingsFileText::Entry> SettingsFileText::entries(const QByteArray& text) {
+    return layoutOf(text).entries;
+}
+
+std::optional<QByteArray> SettingsFileText::valueText(const QByteArray& text, const QString& key) {
+    std::optional<QByteArray> found;
+    for (const Entry& entry : entries(text))
+        if (entry.key == key) found = text.sliced(entry.valueStart, entry.end - entry.valueStart);
+    return found;
+}
+
 std::optional<QByteArray> SettingsFileText::storedBytes(const QByteArray& text,
                                                         const QString& key) {
-    const auto span = valueOf(text, key);
-    if (!span) return std::nullopt;
-    const auto value = unescaped(textOf(text, *span));
-    if (!value || !value->endsWith(u')')) return std::nullopt;
-    qsizetype prefix = 0;
-    if (value->startsWith(QLatin1StringView(kVariant)))
-        prefix = kVariant.size();
-    else if (value->startsWith(QLatin1StringView(kByteArray)))
-        prefix = kByteArray.size();
-    else
-        return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(value->size() - prefix - 1);
-    for (const QChar c : QStringView(*value).sliced(prefix, value->size() - prefix - 1)) {
-        if (c.unicode() > 0xff) return std::nullopt;
-        bytes += char(c.unicode());
-    }
-    return bytes;
+    const auto value = valueText(text, key);
+    if (!value) return std::nullopt;
+    return SettingsValueText::storedBytes(*value);
 }
 
-std::optional<QByteArray> SettingsFileText::asVariant(const QByteArray& text, const QString& key) {
-    const auto span = valueOf(text, key);
-    if (!span) return std::nullopt;
-    // The prefix is written as it stands, behind a quote when the bytes need
-    // one; the bytes after it are escaped alike behind either prefix.
-    qsizetype start = span->start;
-    if (start < span->end && text[start] == '"') ++start;
-    if (!QByteArrayView(text).sliced(start, span->end - start).startsWith(kByteArray))
-        return std::nullopt;
-    QByteArray changed = text;
-    changed.replace(start, kByteArray.size(), kVariant);
-    return changed;
-}
-
-std::optional<QByteArray> SettingsFileText::withVariantsKept(const QByteArray& written,
-                                                             const QByteArray& before,
-                                                             const QString& except) {
-    std::vector<std::pair<QByteArray, QByteArray>> kept;
-    for (const Entry& entry : entriesOf(before)) {
-        const QByteArrayView value = textOf(before, entry.value);
-        if (entry.key != except.toUtf8() && isVariant(value))
-            kept.emplace_back(entry.key, value.toByteArray());
+QByteArray SettingsFileText::withEntry(const QByteArray& text, const QString& key,
+                                       const std::optional<QByteArray>& valueText) {
+    const Layout layout = layoutOf(text);
+    std::vector<const Entry*> found;
+    for (const Entry& entry : layout.entries)
+        if (entry.key == key) found.push_back(&entry);
+    QByteArray result = text;
+    if (!valueText) {
+        // From the last one back, so that the places before stay where they are.
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+            result.remove((*it)->start, afterLineEnd(text, (*it)->end) - (*it)->start);
+        return result;
     }
-    QByteArray text = written;
-    bool changed = false;
-    for (const auto& [key, value] : kept) {
-        const auto now = valueOf(text, QString::fromUtf8(key));
-        if (!now || textOf(text, *now) == value) continue;
-        text.replace(now->start, now->end - now->start, value);
-        changed = true;
+    if (!found.empty()) {
+        const Entry& last = *found.back();
+        return result.replace(last.valueStart, last.end - last.valueStart, *valueText);
     }
-    if (!changed) return std::nullopt;
-    return text;
+    // QSettings's own form: a section's name is the key's first part.
+    const qsizetype slash = key.indexOf(u'/');
+    const QString section = slash < 0 ? QString() : key.first(slash + 1);
+    const QByteArray line = escapedKey(key.sliced(slash + 1)) + '=' + *valueText + '\n';
+    qsizetype at = -1;
+    for (const auto& [name, end] : layout.sectionEnds)
+        if (name == section) at = end;
+    if (at >= 0) {
+        if (at > 0 && result[at - 1] != '\n') result.insert(at++, '\n');
+        return result.insert(at, line);
+    }
+    if (section.isEmpty()) {
+        const QByteArray block = "[General]\n" + line;
+        return text.trimmed().isEmpty() ? block : block + '\n' + result;
+    }
+    const QString name = section.chopped(1);
+    const QByteArray header =
+        '[' +
+        (name.compare(u"General", Qt::CaseInsensitive) == 0 ? '%' + name.toLatin1()
+                                                            : escapedKey(name)) +
+        "]\n";
+    if (!result.isEmpty() && !result.endsWith('\n')) result += '\n';
+    if (!result.trimmed().isEmpty()) result += '\n';
+    return result + header + line;
 }

@@ -3,29 +3,40 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
-// The text of a settings file as QSettings writes it (INI form), for what
-// QSettings cannot do: hand over, take back and keep the stored bytes of a
-// value it writes as "@Variant(…)" (a dictionary) without reading them into
-// values. Only entries outside any group, under "[General]", are looked at.
+// The text of a settings file (INI form) as QSettings reads it: its
+// sections and entries, each named as QSettings names it ("key" in
+// "[General]" or before any section, "group/key" under "[group]"), where the
+// last entry of a name is the one that counts. The store reads values from
+// it and makes the next text from it by changing one entry in place, so
+// that every other byte stays as stored: values this version cannot read,
+// comments, the order of the entries.
 class SettingsFileText {
   public:
+    struct Entry {
+        QString key;
+        qsizetype start = 0;       // where its line begins
+        qsizetype valueStart = 0;  // just after the '='
+        qsizetype end = 0;         // where its value ends (a line may go on in quotes or after '\')
+    };
+
+    // The entries in the order they stand.
+    static std::vector<Entry> entries(const QByteArray& text);
+
+    // The text after the entry's '=', to the end of its value; none when the
+    // entry is missing.
+    static std::optional<QByteArray> valueText(const QByteArray& text, const QString& key);
+
     // The bytes of the entry's "@Variant(…)", or of its "@ByteArray(…)",
     // with QSettings's escapes undone; none when the entry is missing or is
     // neither.
     static std::optional<QByteArray> storedBytes(const QByteArray& text, const QString& key);
 
-    // The text with the entry's "@ByteArray(" turned into "@Variant(": bytes
-    // QSettings wrote as a byte array then read as the value they are. None
-    // when the entry is not a byte array.
-    static std::optional<QByteArray> asVariant(const QByteArray& text, const QString& key);
-
-    // QSettings writes every entry again as it read it, so one it could not
-    // read ("@Variant(…)" of a type it does not know) goes out changed. The
-    // written text with each such entry of the text before given back as it
-    // stood there, but for `except`, the one that was written; none when
-    // nothing had to be.
-    static std::optional<QByteArray> withVariantsKept(const QByteArray& written,
-                                                      const QByteArray& before,
-                                                      const QString& except);
+    // The text with the entry's value text replaced by this one (a new entry
+    // goes after the last one of its section, a new section at the end, a
+    // new entry of "[General]" before any other), or the entry removed, with
+    // every duplicate of it, when there is none. The rest stays byte for byte.
+    static QByteArray withEntry(const QByteArray& text, const QString& key,
+                                const std::optional<QByteArray>& valueText);
 };

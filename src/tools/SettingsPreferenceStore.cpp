@@ -1,13 +1,14 @@
 #include "tools/SettingsPreferenceStore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <algorithm>
+#include <cerrno>
 
 #include "platform/FileWrites.h"
+#include "platform/RegularFile.h"
 #include "tools/SettingsFileText.h"
+#include "tools/SettingsValueText.h"
 
 namespace {
 
@@ -16,73 +17,120 @@ QString defaultFilePath() {
            QStringLiteral("/Borvane/Quillmar.conf");
 }
 
-// What QSettings writes is a few hundred bytes; a trial of some pages finds
-// a disk as full as the write did.
-constexpr qint64 kTrialBytes = 64 * 1024;
-
-// QSettings reads a dictionary it cannot read whole as an empty one, and
-// one of an unknown type as nothing; the moment between the two steps of a
-// write of stored bytes leaves them as a byte array.
-bool mayHoldUnread(const QVariant& value) {
-    const int type = value.metaType().id();
-    return !value.isValid() || type == QMetaType::QByteArray ||
-           (type == QMetaType::QVariantMap && value.toMap().isEmpty());
-}
-
 }  // namespace
 
 SettingsPreferenceStore::SettingsPreferenceStore() : SettingsPreferenceStore(defaultFilePath()) {}
 
 SettingsPreferenceStore::SettingsPreferenceStore(const QString& filePath)
-    : filePath_(QSettings(filePath, QSettings::IniFormat).fileName()) {}
+    : filePath_(QFileInfo(filePath).absoluteFilePath()) {}
 
 QVariant SettingsPreferenceStore::value(const QString& key) const {
     std::lock_guard lock(mutex_);
-    return read(key).value;
+    const QByteArray text = readText().value_or(QByteArray());
+    noteUnreadableKeys(text);
+    return read(text, key).value;
 }
 
 void SettingsPreferenceStore::setValue(const QString& key, const QVariant& value) {
     std::lock_guard lock(mutex_);
-    write(key, value);
+    QString failure;
+    const auto text = readText(&failure);
+    if (!text) {
+        lastWriteFailure_ = WriteFailure{filePath_, failure};
+        return;
+    }
+    write(*text, SettingsFileText::withEntry(
+                     *text, key,
+                     value.isValid() ? std::optional(SettingsValueText::of(value)) : std::nullopt));
 }
 
 std::optional<PreferenceStore::WriteFailure> SettingsPreferenceStore::update(
-    const QString& key, const Change& change, platform::SaveWait& wait) {
-    // QSettings makes the folder as it writes; the lock beside the file needs
-    // it first. One that cannot be made fails the write below, with its reason.
-    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    const std::vector<KeyChange>& changes, platform::SaveWait& wait) {
+    // The lock beside the file needs its folder. One that cannot be made
+    // fails the write below, with its reason.
+    platform::FileWrites::makeFolder(QFileInfo(filePath_).absolutePath());
     const platform::SaveLock saving(filePath_, wait);
     std::lock_guard lock(mutex_);
     if (const auto failure = saving.failure()) {
         lastWriteFailure_ = WriteFailure{filePath_, *failure};
         return lastWriteFailure_;
     }
-    const Stored stored = read(key);
-    // Nothing of it reads: it stays as stored, and unreadable() says so.
-    if (stored.unreadable) return std::nullopt;
-    const QVariant next = change(stored.value);
-    if (!stored.dictionary)
-        write(key, next);
-    else if (next.metaType().id() == QMetaType::QVariantMap)
-        write(key, next, stored.dictionary->withEntries(next.toMap()));
-    // A dictionary that holds what cannot be read is never removed.
+    // A file that is there and cannot be read is not written over.
+    QString unread;
+    const auto text = readText(&unread);
+    if (!text) {
+        lastWriteFailure_ = WriteFailure{filePath_, unread};
+        return lastWriteFailure_;
+    }
+    noteUnreadableKeys(*text);
+    // Every change goes into one text, which replaces the file once.
+    QByteArray next = *text;
+    for (const auto& [key, change] : changes) next = changed(next, key, change);
+    write(*text, next);
     return lastWriteFailure_;
 }
 
-SettingsPreferenceStore::Stored SettingsPreferenceStore::read(const QString& key) const {
-    Stored stored{QSettings(filePath_, QSettings::IniFormat).value(key), std::nullopt, false};
+QByteArray SettingsPreferenceStore::changed(const QByteArray& text, const QString& key,
+                                            const Change& change) const {
+    const Stored stored = read(text, key);
+    // Nothing of it reads: it stays as stored, and unreadable() says so.
+    if (stored.unreadable) return text;
+    const QVariant next = change(stored.value);
+    // An entry left as it was keeps its text as it stands.
+    if (!stored.dictionary) {
+        if (next.metaType() == stored.value.metaType() && next == stored.value) return text;
+        return SettingsFileText::withEntry(
+            text, key, next.isValid() ? std::optional(SettingsValueText::of(next)) : std::nullopt);
+    }
+    // A dictionary that holds what cannot be read is never removed.
+    if (next.metaType().id() != QMetaType::QVariantMap) return text;
+    const QByteArray bytes = stored.dictionary->withEntries(next.toMap());
+    if (bytes == stored.dictionary->bytes()) return text;
+    return SettingsFileText::withEntry(text, key, SettingsValueText::ofStoredBytes(bytes));
+}
+
+std::optional<QByteArray> SettingsPreferenceStore::readText(QString* failure) const {
+    QFile file;
+    platform::RegularFile::Kind kind = platform::RegularFile::Kind::missing;
+    QString error;
+    if (!platform::RegularFile::openForReading(file, filePath_, &kind, &error)) {
+        if (kind == platform::RegularFile::Kind::missing) return QByteArray();
+        if (failure)
+            *failure = kind == platform::RegularFile::Kind::folder
+                           ? platform::FileWrites::reason(EISDIR)
+                       : !error.isEmpty() ? error
+                                          : QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
+    QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (failure) *failure = file.errorString();
+        return std::nullopt;
+    }
+    return text;
+}
+
+SettingsPreferenceStore::Stored SettingsPreferenceStore::read(const QByteArray& text,
+                                                              const QString& key) const {
     unreadable_.remove(key);
-    if (!mayHoldUnread(stored.value)) return stored;
-    QFile file(filePath_);
-    if (!file.open(QIODevice::ReadOnly)) return stored;
-    const auto bytes = SettingsFileText::storedBytes(file.readAll(), key);
-    if (!bytes) return stored;
-    auto dictionary = StoredDictionary::read(*bytes);
+    Stored stored;
+    const auto valueText = SettingsFileText::valueText(text, key);
+    if (!valueText) return stored;
+    const auto bytes = SettingsValueText::isVariant(*valueText)
+                           ? SettingsValueText::storedBytes(*valueText)
+                           : std::nullopt;
+    if (!bytes) {
+        stored.value = SettingsValueText::read(*valueText);
+        return stored;
+    }
+    auto dictionary = dictionaryOf(*bytes);
     if (!dictionary) {
-        // Neither a value QSettings reads nor a dictionary with some entries
-        // that do: a byte array stays one.
-        if (stored.value.metaType().id() == QMetaType::QByteArray) return stored;
-        stored.value = QVariant();
+        // Neither a dictionary with some entries that read nor a value that
+        // reads whole: left as stored.
+        if (StoredDictionary::readsWhole(*bytes)) {
+            stored.value = SettingsValueText::read(*valueText);
+            return stored;
+        }
         stored.unreadable = true;
         unreadable_.insert(key, {filePath_, true, {}});
         return stored;
@@ -95,49 +143,43 @@ SettingsPreferenceStore::Stored SettingsPreferenceStore::read(const QString& key
     return stored;
 }
 
-QByteArray SettingsPreferenceStore::fileText() const {
-    QFile file(filePath_);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+std::optional<StoredDictionary> SettingsPreferenceStore::dictionaryOf(
+    const QByteArray& bytes) const {
+    // A save reads each dictionary several times, and finding where an
+    // unreadable value ends takes many tries: the last ones read are kept.
+    for (const auto& [read, dictionary] : dictionaries_)
+        if (read == bytes) return dictionary;
+    if (dictionaries_.size() >= 8) dictionaries_.erase(dictionaries_.begin());
+    dictionaries_.emplace_back(bytes, StoredDictionary::read(bytes));
+    return dictionaries_.back().second;
 }
 
-void SettingsPreferenceStore::write(const QString& key, const QVariant& value,
-                                    const std::optional<QByteArray>& dictionaryBytes) {
-    const QByteArray before = fileText();
-    {
-        QSettings settings(filePath_, QSettings::IniFormat);
-        // Stored bytes are escaped as a byte array, as those of a dictionary.
-        if (dictionaryBytes)
-            settings.setValue(key, *dictionaryBytes);
-        else if (value.isValid())
-            settings.setValue(key, value);
-        else
-            settings.remove(key);
-        // Written out at once so that a later crash cannot lose a confirmed change.
-        settings.sync();
-        if (settings.status() != QSettings::NoError) {
-            // QSettings tells only that it failed; the same steps tried again
-            // tell the system's reason. The file it could not replace stays
-            // as it was.
-            const qint64 size = QFileInfo(filePath_).size();
-            lastWriteFailure_ = WriteFailure{filePath_, platform::FileWrites::whyNotReplaceable(
-                                                            filePath_, std::max(size, kTrialBytes))
-                                                            .value_or(QString())};
-            return;
+void SettingsPreferenceStore::noteUnreadableKeys(const QByteArray& text) const {
+    unreadableKeys_.clear();
+    for (const SettingsFileText::Entry& entry : SettingsFileText::entries(text)) {
+        const QByteArrayView value =
+            QByteArrayView(text).sliced(entry.valueStart, entry.end - entry.valueStart);
+        // Anything of a kind this version cannot read: a "@Variant(…)",
+        // alone or as a part of a list, that is neither a dictionary whose
+        // every entry reads nor a value that reads whole.
+        bool unreadable = false;
+        for (const QByteArray& bytes : SettingsValueText::variantBytes(value)) {
+            const auto dictionary = dictionaryOf(bytes);
+            if (dictionary ? !dictionary->unreadable().isEmpty()
+                           : !StoredDictionary::readsWhole(bytes))
+                unreadable = true;
         }
+        if (unreadable && !unreadableKeys_.contains(entry.key)) unreadableKeys_.append(entry.key);
     }
+}
+
+void SettingsPreferenceStore::write(const QByteArray& text, const QByteArray& next) {
     lastWriteFailure_.reset();
-    // QSettings writes every entry again as it read it: a dictionary it
-    // could not read went out empty, and stored bytes went out as a byte
-    // array. Both are put back as meant; a read in between takes the byte
-    // array for the dictionary's bytes.
-    const QByteArray written = fileText();
-    std::optional<QByteArray> text =
-        dictionaryBytes ? SettingsFileText::asVariant(written, key) : std::nullopt;
-    if (auto kept = SettingsFileText::withVariantsKept(text.value_or(written), before, key))
-        text = std::move(kept);
-    if (!text) return;
-    if (const auto reason = platform::FileWrites::replaceWhole(filePath_, *text))
-        lastWriteFailure_ = WriteFailure{filePath_, *reason};
+    if (next == text) return;
+    // QSettings made the folder as it wrote; the whole-file write needs it.
+    auto failure = platform::FileWrites::makeFolder(QFileInfo(filePath_).absolutePath());
+    if (!failure) failure = platform::FileWrites::replaceWhole(filePath_, next);
+    if (failure) lastWriteFailure_ = WriteFailure{filePath_, *failure};
 }
 
 std::optional<PreferenceStore::WriteFailure> SettingsPreferenceStore::lastWriteFailure() const {
@@ -153,6 +195,11 @@ std::chrono::milliseconds SettingsPreferenceStore::lockWaitLimit() const {
 PreferenceStore::Unreadable SettingsPreferenceStore::unreadable(const QString& key) const {
     std::lock_guard lock(mutex_);
     return unreadable_.value(key);
+}
+
+PreferenceStore::Unreadable SettingsPreferenceStore::unreadableKeys() const {
+    std::lock_guard lock(mutex_);
+    return {filePath_, false, unreadableKeys_};
 }
 
 QString SettingsPreferenceStore::filePath() const {

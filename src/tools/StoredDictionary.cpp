@@ -137,14 +137,41 @@ QByteArray streamed(const auto& value) {
 
 }  // namespace
 
+namespace {
+
+// A key as Quillmar names the entries of its dictionaries: a letter, then
+// letters, digits, '_', '-' or '.'. Where an unreadable value ends is a
+// guess; the data inside it (zeros, a count of -1, a text of its own such
+// as "35mm") often reads as an empty or null text, or as a text no key is
+// made of, which is not taken for the next key.
+bool looksLikeName(const QString& key) {
+    if (key.isEmpty() || !key[0].isLetter() || key[0].unicode() > 0x7f) return false;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        const bool ascii = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                           (u >= '0' && u <= '9') || u == '_' || u == '-' || u == '.';
+        if (!ascii) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StoredDictionary::readsWhole(const QByteArray& bytes) {
+    Cursor cursor(bytes, 0);
+    return cursor.skipValue(0) && cursor.position() == bytes.size();
+}
+
 bool StoredDictionary::entriesFrom(const QByteArray& bytes, qsizetype position, quint32 count,
-                                   int unreadable, qint64& tries, std::vector<Entry>& found) {
+                                   int unreadable, qint64& tries, std::vector<Entry>& found,
+                                   bool guessed) {
     if (--tries < 0) return false;
     Cursor cursor(bytes, position);
     for (quint32 i = 0; i < count; ++i) {
         Entry entry;
         entry.start = cursor.position();
         if (!cursor.text(entry.key)) return false;
+        if (guessed && i == 0 && !looksLikeName(entry.key)) return false;
         entry.valueStart = cursor.position();
         if (cursor.skipValue(0)) {
             entry.end = cursor.position();
@@ -159,7 +186,7 @@ bool StoredDictionary::entriesFrom(const QByteArray& bytes, qsizetype position, 
         for (int more = 0; more < unreadable; ++more) {
             for (qsizetype next = entry.valueStart + 1; next <= bytes.size(); ++next) {
                 std::vector<Entry> rest;
-                if (!entriesFrom(bytes, next, count - i - 1, more, tries, rest)) continue;
+                if (!entriesFrom(bytes, next, count - i - 1, more, tries, rest, true)) continue;
                 entry.end = next;
                 found.push_back(entry);
                 found.insert(found.end(), rest.begin(), rest.end());

@@ -23,6 +23,13 @@ class StoredDictionary {
     // their end.
     static std::optional<StoredDictionary> read(const QByteArray& bytes);
 
+    // Whether the bytes are one value of a kind the settings hold, read to
+    // their end (a value of a type this version has no reader for is not).
+    static bool readsWhole(const QByteArray& bytes);
+
+    // The bytes as read.
+    const QByteArray& bytes() const { return bytes_; }
+
     // The entries that read.
     QVariantMap readable() const;
     // The names of those that did not, in stored order.
@@ -47,10 +54,12 @@ class StoredDictionary {
 
     // `count` entries from `position` on, reaching exactly the end of the
     // bytes; an entry whose value cannot be read ends where the rest then
-    // reads whole. No more than `unreadable` may be such, and no more than
-    // `tries` places are tried in all.
+    // reads whole, the next entry's key a name as Quillmar makes one. No more than `unreadable`
+    // may be such, and no more than `tries` places are tried in all.
+    // `guessed`: the position is such a guess.
     static bool entriesFrom(const QByteArray& bytes, qsizetype position, quint32 count,
-                            int unreadable, qint64& tries, std::vector<Entry>& found);
+                            int unreadable, qint64& tries, std::vector<Entry>& found,
+                            bool guessed = false);
 
     QByteArray bytes_;
     qsizetype entriesStart_ = 0;

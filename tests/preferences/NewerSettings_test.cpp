@@ -3,13 +3,17 @@
 // column layout as its type): what this version can read is used, what it
 // cannot stays as stored, and OK says which settings were left as they are.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "SharedSettingsFixture.h"
+#include "tools/SettingsFileText.h"
+#include "tools/StoredDictionary.h"
 
 namespace {
 
@@ -100,6 +104,45 @@ TEST_F(NewerSettings, ADictionaryThisVersionCannotReadStaysAsStored) {
     EXPECT_EQ(panelLine(), before);
     EXPECT_EQ(panel().value("importEncoding"), "WindowsLatin1");
     EXPECT_EQ(stored("guiSettingsDictionary").value("importEncoding"), "UTF8");
+}
+
+// A newer Quillmar's values wherever they stand: a value of a built-in type
+// number this Qt does not know inside a dictionary that Qt still reads,
+// values of its own types in a dictionary, in another group and in a list
+// of a group of its own. Each stays as stored and the sheet names each by
+// its key.
+TEST_F(NewerSettings, ValuesThisVersionCannotReadAnywhereStayAndAreNamed) {
+    QFile fixture(QUILLMAR_FIXTURES "/preferences/newer-values.conf");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray before = fixture.readAll();
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    QFile out(settingsFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(before);
+    out.close();
+    start();
+    openWindow();
+    EXPECT_EQ(control<QLineEdit>("harnwickPathField")->text(), "/opt/Harnwick");
+
+    EXPECT_EQ(confirmImportEncoding("WindowsLatin1"),
+              cannotRead("lensProfile, filmGrain, General2/columns, window/layout"));
+    QFile in(settingsFile);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray after = in.readAll();
+    // As stored: the lines of the dictionary with the built-in type, and of
+    // the other groups.
+    const QList<QByteArray> lines = after.split('\n');
+    for (const QByteArray& line : before.split('\n')) {
+        if (line.startsWith("preferencePanelDictionary=")) continue;
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+    }
+    const auto panelBytes = SettingsFileText::storedBytes(after, "preferencePanelDictionary");
+    ASSERT_TRUE(panelBytes);
+    const auto stored = StoredDictionary::read(*panelBytes);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->unreadable(), QStringList{"lensProfile"});
+    EXPECT_EQ(stored->readable().value("importEncoding"), "WindowsLatin1");
+    EXPECT_EQ(stored->readable().value("harnwickPath"), "/opt/Harnwick");
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 // of the program cuts the wait short, one bound covers the whole OK, saves
 // at one moment do not fail for one another, and a lock that cannot be had
 // for a reason of its own is told at once.
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,7 +87,7 @@ class SaveWaits : public SharedSettingsFixture {
 
 // The wait for a Quillmar that stopped in the middle of its save holds
 // neither the window nor the end: the click returns at once, the window
-// takes input while OK waits, and the end of the program (Quit, SIGTERM:
+// answers while OK waits, and the end of the program (Quit, SIGTERM:
 // the work off the main thread stops and is waited for) ends the wait; the
 // new values stay in use, as after a failed save, and the file as it was.
 TEST_F(SaveWaits, TheWindowAndTheEndDoNotWaitForAStoppedSave) {
@@ -96,13 +99,26 @@ TEST_F(SaveWaits, TheWindowAndTheEndDoNotWaitForAStoppedSave) {
     const QByteArray before = settingsBytes();
     const auto holder = stoppedHolderOf({settingsFile});
 
+    // The save's first look at the lock that it waits for: it has begun.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(
+        ::inotify_add_watch(
+            watch, QFile::encodeName(platform::SaveLock::lockFileOf(settingsFile)).constData(),
+            IN_OPEN),
+        0);
     confirm("UTF16LE");
+    pollfd looked{watch, POLLIN, 0};
+    EXPECT_EQ(::poll(&looked, 1, testsupport::kHangMs), 1);
+    ::close(watch);
     EXPECT_TRUE(controller->isSaving());
     EXPECT_TRUE(controller->window()->isVisible());
     EXPECT_FALSE(control<QPushButton>("okPreferencesButton")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("cancelPreferencesButton")->isEnabled());
+    // The settings' own controls take nothing until the save has ended.
     QTest::keyClicks(control<QLineEdit>("lodestraPathField"), "/opt/L");
-    EXPECT_EQ(controller->lodestraPath(), "/opt/L");
+    EXPECT_EQ(controller->lodestraPath(), "");
+    EXPECT_TRUE(control<QPushButton>("addLanguageButton")->isEnabled());
 
     QElapsedTimer ending;
     ending.start();
@@ -113,6 +129,44 @@ TEST_F(SaveWaits, TheWindowAndTheEndDoNotWaitForAStoppedSave) {
     EXPECT_EQ(panel().value("exportEncoding"), "UTF16LE");
     EXPECT_EQ(settingsBytes(), before);
     release(*holder);
+}
+
+// What is typed while OK waits would belong to no save: the settings'
+// controls take no input until the save has ended, and show it, so that
+// nothing typed is lost without a word. Then they take it again.
+TEST_F(SaveWaits, TheFieldsTakeNoInputWhileOKWaits) {
+    start();
+    store->setLockWaitLimit(std::chrono::milliseconds(4 * testsupport::kHangMs));
+    const auto holder = stoppedHolderOf({settingsFile});
+    confirm("UTF16LE");
+    ASSERT_TRUE(controller->isSaving());
+
+    auto* field = control<QLineEdit>("lodestraPathField");
+    auto* popUp = control<QComboBox>("importEncodingPopUp");
+    const QString shown = popUp->currentText();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, "/opt/L");
+    QTest::keyClick(popUp, Qt::Key_Down);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(controller->lodestraPath(), "");
+    EXPECT_EQ(popUp->currentText(), shown);
+    for (const char* name :
+         {"harnwickPathField", "lodestraPathField", "pellimorPathField", "tessExclusionField"})
+        EXPECT_FALSE(control<QLineEdit>(name)->isEnabled()) << name;
+    for (const char* name :
+         {"importEncodingPopUp", "exportEncodingPopUp", "tesseractLanguagePopUp"})
+        EXPECT_FALSE(control<QComboBox>(name)->isEnabled()) << name;
+    EXPECT_FALSE(control<QCheckBox>("toolTipsCheckBox")->isEnabled());
+
+    release(*holder);
+    ASSERT_TRUE(saveEnded());
+    EXPECT_TRUE(testsupport::spinUntil([&] { return !controller->window()->isVisible(); }));
+    EXPECT_EQ(stored().value("exportEncoding"), "UTF16LE");
+    openWindow();
+    EXPECT_TRUE(field->isEnabled());
+    QTest::keyClicks(field, "/opt/L");
+    EXPECT_EQ(controller->lodestraPath(), "/opt/L");
+    control<QPushButton>("cancelPreferencesButton")->click();
 }
 
 // One OK writes up to three files; a Quillmar stopped while it holds the

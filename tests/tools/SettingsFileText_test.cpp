@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QIODevice>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <random>
 
+#include "tools/SettingsValueText.h"
 #include "tools/StoredDictionary.h"
 
 namespace {
@@ -78,8 +80,9 @@ TEST_F(SettingsFileTextTest, TakesBytesAsQSettingsWroteThem) {
     }
 }
 
-// A dictionary's bytes, taken from the file, written back as a byte array
-// and called a dictionary again, read as the dictionary QSettings wrote.
+// A dictionary's bytes, taken from the file and written back in place as
+// stored bytes, read as the dictionary QSettings wrote; the entry of the
+// same name in a group stays as it was.
 TEST_F(SettingsFileTextTest, HandsADictionarysBytesOverAndBack) {
     const QVariantMap dictionary{
         {"harnwickPath", "/opt/Hàrnwick; \"one\", two = 3"},
@@ -94,44 +97,72 @@ TEST_F(SettingsFileTextTest, HandsADictionarysBytesOverAndBack) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->readable(), dictionary);
 
-    const QByteArray asBytes = written({{"preferencePanelDictionary", *bytes}});
-    const auto asDictionary = SettingsFileText::asVariant(asBytes, "preferencePanelDictionary");
-    ASSERT_TRUE(asDictionary);
-    EXPECT_EQ(readBack(*asDictionary, "preferencePanelDictionary").toMap(), dictionary);
-    EXPECT_EQ(readBack(*asDictionary, "Other/preferencePanelDictionary"), QByteArray("in a group"));
+    const QByteArray other = written({{"preferencePanelDictionary", QVariantMap{{"b", 2}}}});
+    const QByteArray back = SettingsFileText::withEntry(other, "preferencePanelDictionary",
+                                                        SettingsValueText::ofStoredBytes(*bytes));
+    EXPECT_EQ(readBack(back, "preferencePanelDictionary").toMap(), dictionary);
+    EXPECT_EQ(readBack(back, "Other/preferencePanelDictionary"), QByteArray("in a group"));
 }
 
-// QSettings writes every entry again as it read it: a dictionary it cannot
-// read goes out empty. Such an entry is given back as it stood; the entry
-// written, and those QSettings reads, stay as written.
-TEST_F(SettingsFileTextTest, KeepsWhatQSettingsCouldNotRead) {
-    // A map whose one value is of a type no one here knows.
-    QByteArray unknown;
-    {
-        QDataStream out(&unknown, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_0);
-        out << quint32(8) << quint32(1) << QString("layout") << quint32(127) << "NewerType"
-            << qint32(3);
-    }
+// A change of one entry, its removal or a new one leaves every other byte
+// of the text as it stood: values QSettings cannot read, in any group, the
+// comments, lines continued in quotes or after a '\', the order. QSettings
+// reads the change.
+TEST_F(SettingsFileTextTest, ChangesOneEntryInPlace) {
+    const QByteArray text =
+        "; written by hand\n"
+        "top=1\n"
+        "[General]\n"
+        "unknown=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Newer\\0)\n"
+        "quoted=\"a\nb; c\"\n"
+        "continued=one\\\ntwo\n"
+        "preferencePanelDictionary=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n"
+        "\n"
+        "[window]\n"
+        "layout=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5Newer\\0)\n"
+        "preferencePanelDictionary=in a group\n";
     const QString panel = "preferencePanelDictionary";
-    const QString gui = "guiSettingsDictionary";
-    const auto before =
-        SettingsFileText::asVariant(written({{panel, unknown}, {"count", 1}}), panel);
-    ASSERT_TRUE(before);
-    const QString file = put(*before);
-    QSettings(file, QSettings::IniFormat).setValue(gui, QVariantMap{{"importEncoding", "UTF8"}});
-    const QByteArray after = contents(file);
-    EXPECT_NE(SettingsFileText::storedBytes(after, panel), unknown);
-
-    const auto kept = SettingsFileText::withVariantsKept(after, *before, gui);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(SettingsFileText::storedBytes(*kept, panel), unknown);
-    EXPECT_EQ(SettingsFileText::storedBytes(*kept, gui), SettingsFileText::storedBytes(after, gui));
-    EXPECT_EQ(readBack(*kept, "count"), 1);
-    EXPECT_EQ(SettingsFileText::withVariantsKept(*kept, *kept, gui), std::nullopt);
+    const QVariantMap changed{{"exportEncoding", "MacRoman"}};
+    const struct {
+        const char* name;
+        QString key;
+        std::optional<QByteArray> value;
+        QVariant reads;
+    } cases[] = {
+        {"changed", panel, SettingsValueText::of(changed), changed},
+        {"removed", panel, std::nullopt, QVariant()},
+        {"new at the top", "pendingOcrExclusions", SettingsValueText::of("|l, m"), "|l, m"},
+        {"new in a group", "window/width", SettingsValueText::of(640), "640"},
+        {"new group", "General2/columns", SettingsValueText::of(QStringList{"a", "b"}),
+         QStringList{"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray next = SettingsFileText::withEntry(text, c.key, c.value);
+        EXPECT_EQ(readBack(next, c.key), c.reads);
+        for (const SettingsFileText::Entry& entry : SettingsFileText::entries(text)) {
+            if (entry.key == c.key) continue;
+            EXPECT_EQ(SettingsFileText::valueText(next, entry.key),
+                      SettingsFileText::valueText(text, entry.key))
+                << entry.key.toStdString();
+            EXPECT_EQ(readBack(next, entry.key), readBack(text, entry.key))
+                << entry.key.toStdString();
+        }
+        // Every line of the text but the entry's own is still there, in order.
+        QByteArray rest = next;
+        for (const QByteArray& line : text.split('\n')) {
+            if (line.startsWith(c.key.toUtf8() + '=')) continue;
+            const qsizetype at = rest.indexOf(line);
+            ASSERT_GE(at, 0) << line.toStdString();
+            rest = rest.sliced(at + line.size());
+        }
+    }
+    EXPECT_EQ(SettingsFileText::withEntry(text, "missing", std::nullopt), text);
+    EXPECT_EQ(readBack(SettingsFileText::withEntry({}, "a", SettingsValueText::of("b")), "a"), "b");
 }
 
-// Only an entry outside any group, written as bytes, is taken.
+// Only an entry written as bytes is taken; a key names the entry of its
+// group.
 TEST_F(SettingsFileTextTest, TakesNothingElse) {
     const QByteArray text =
         "[General]\n"
@@ -142,9 +173,60 @@ TEST_F(SettingsFileTextTest, TakesNothingElse) {
     for (const char* key : {"plain", "list", "inGroup", "missing"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(SettingsFileText::storedBytes(text, key), std::nullopt);
-        EXPECT_EQ(SettingsFileText::asVariant(text, key), std::nullopt);
     }
+    EXPECT_EQ(SettingsFileText::storedBytes(text, "Other/inGroup"), "abc");
     EXPECT_EQ(SettingsFileText::storedBytes("top=@ByteArray(x\\x41)\r\n", "top"), "xA");
+}
+
+// Values of every kind the settings hold: the text is QSettings's own, and
+// a text QSettings wrote reads as QSettings reads it. Lists are written as
+// one stored value, which QSettings reads as the same list.
+TEST_F(SettingsFileTextTest, WritesAndReadsValuesAsQSettingsDoes) {
+    QByteArray everyByte;
+    for (int i = 0; i < 256; ++i) everyByte += char(i);
+    const QVariant values[] = {
+        "",
+        "plain",
+        " blanks at the ends ",
+        "a; b, c = d \"q\" \\ end",
+        QString("nul\0"
+                "1 and \x01"
+                "f") +
+            QChar(0x7f) + "a",
+        "@at the start",
+        "@@two",
+        "Ταξίδι — 月への旅 🎬 \t\r\n\a\b\f\v",
+        42,
+        -7,
+        qint64(1) << 40,
+        2.5,
+        true,
+        everyByte,
+        QVariantMap{{"a", 1}, {"b", QStringList{"x", "y"}}},
+        QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7, 8), Qt::UTC),
+    };
+    for (const QVariant& value : values) {
+        SCOPED_TRACE(value.toString().toStdString());
+        const QByteArray text = written({{"key", value}});
+        EXPECT_EQ(SettingsFileText::valueText(text, "key"), SettingsValueText::of(value));
+        const QVariant read = SettingsValueText::read(*SettingsFileText::valueText(text, "key"));
+        EXPECT_EQ(read, readBack(text, "key"));
+        EXPECT_EQ(read.metaType(), readBack(text, "key").metaType());
+    }
+    for (const QVariant& list : {QVariant(QStringList{"a", " b, c"}),
+                                 QVariant(QVariantList{1, "two", QVariantMap{{"x", 3}}})}) {
+        const QByteArray text = SettingsFileText::withEntry({}, "key", SettingsValueText::of(list));
+        EXPECT_EQ(readBack(text, "key"), list);
+    }
+    // Lists, escapes and quotes as a hand may write them.
+    for (const QByteArray text :
+         {"key=a, b , \"c, d\" ,e\n", "key=\"x\" y \\x41\\101 \\q\n", "key=one\\\n two\n",
+          "key=@@a, b\n", "key=\\x\n", "key=a, @Invalid()\n", "key =  @String(a\\0b)  \n"}) {
+        SCOPED_TRACE(text.toStdString());
+        const QVariant read = SettingsValueText::read(*SettingsFileText::valueText(text, "key"));
+        EXPECT_EQ(read, readBack(text, "key"));
+        EXPECT_EQ(read.metaType(), readBack(text, "key").metaType());
+    }
 }
 
 }  // namespace

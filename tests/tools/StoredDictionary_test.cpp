@@ -118,6 +118,22 @@ TEST(StoredDictionary, ReadsTheEntriesAroundValuesItCannotRead) {
          {{"importEncoding", "UTF8"}},
          {"columns"}},
         {"alone", {{"columnLayout", layout()}}, {}, {"columnLayout"}},
+        // A built-in type number this Qt does not know, between two of the
+        // newer version's own whose bytes hold zeros (an empty key).
+        {"a type number this Qt does not know",
+         {{"lensProfile",
+           newerValue("QuillmarLensProfile", streamed(qint32(0)) + streamed(QString("35mm")))},
+          {"lensShading", streamed(quint32(0x7fff)) + streamed(qint32(0))},
+          {"windowTheme",
+           newerValue("QuillmarWindowTheme", streamed(qint32(2)) + streamed(QString("dusk")))}},
+         {},
+         {"lensProfile", "lensShading", "windowTheme"}},
+        {"a type number this Qt does not know, among others",
+         {{"exportEncoding", text("UTF8")},
+          {"grain", streamed(quint32(0x7fff)) + streamed(qint32(0))},
+          {"importEncoding", text("UTF8")}},
+         {{"exportEncoding", "UTF8"}, {"importEncoding", "UTF8"}},
+         {"grain"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

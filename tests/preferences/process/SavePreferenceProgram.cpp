@@ -15,6 +15,15 @@
 //   preferences_save_program --save-as-newer-whole <settings file>
 // and which prints the panel dictionary it reads, an entry a line:
 //   preferences_save_program --read-as-newer <settings file>
+// With --size-limited, it saves the value into each of the settings files
+// <folder>/<from>.conf … <folder>/<to - 1>.conf, the one numbered N under a
+// file-size limit of N bytes (RLIMIT_FSIZE, with SIGXFSZ ignored, as a full
+// disk fails a write), and prints "N saved" or "N failed: <reason>" for each.
+// Syncs are skipped there: the limit is what is tried.
+//   preferences_save_program --size-limited <folder> <from> <to> <key> <value>
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -24,6 +33,7 @@
 #include <list>
 #include <memory>
 
+#include "platform/FileWrites.h"
 #include "platform/SaveLock.h"
 #include "tools/SCPreferences.h"
 #include "tools/SettingsPreferenceStore.h"
@@ -49,8 +59,9 @@ int usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--gated] <settings file> <key> <value>\n"
                  "       %s --hold-lock <file>...\n"
-                 "       %s --save-as-newer[-whole] | --read-as-newer <settings file>\n",
-                 program, program, program);
+                 "       %s --save-as-newer[-whole] | --read-as-newer <settings file>\n"
+                 "       %s --size-limited <folder> <from> <to> <key> <value>\n",
+                 program, program, program, program);
     return 2;
 }
 
@@ -114,6 +125,39 @@ int asNewer(const QString& action, const QString& file) {
     return settings.status() == QSettings::NoError ? 0 : 1;
 }
 
+QVariant valueOf(const QString& text) {
+    return text == u"true" ? QVariant(true) : text == u"false" ? QVariant(false) : QVariant(text);
+}
+
+// Saves one value as the process's Preferences OK does; the failure, if any.
+std::optional<PreferenceStore::WriteFailure> saveOne(SCPreferences& preferences, const QString& key,
+                                                     const QVariant& value) {
+    preferences.modifyPreferencePanelDictionary(
+        [&](std::optional<QVariantMap>& panel) { panel->insert(key, value); });
+    return preferences.savePreferencesToDefaults();
+}
+
+int underSizeLimits(const QString& folder, int from, int to, const QString& key,
+                    const QVariant& value) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    platform::FileWrites::setOverrides({.sync = [](int) { return 0; }});
+    rlimit unlimited{};
+    if (::getrlimit(RLIMIT_FSIZE, &unlimited) != 0) return 1;
+    for (int limit = from; limit < to; ++limit) {
+        SCPreferences preferences(std::make_shared<SettingsPreferenceStore>(
+            folder + u'/' + QString::number(limit) + QStringLiteral(".conf")));
+        preferences.loadPreferencesFromDefaults();
+        rlimit limited = unlimited;
+        limited.rlim_cur = rlim_t(limit);
+        if (::setrlimit(RLIMIT_FSIZE, &limited) != 0) return 1;
+        const auto failure = saveOne(preferences, key, value);
+        if (::setrlimit(RLIMIT_FSIZE, &unlimited) != 0) return 1;
+        say(QString::number(limit) +
+            (failure ? QStringLiteral(" failed: ") + failure->reason : QStringLiteral(" saved")));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,22 +167,20 @@ int main(int argc, char** argv) {
     if (arguments.size() >= 2 && arguments[0] == u"--hold-lock") return holdLocks(arguments.mid(1));
     if (arguments.size() == 2 && arguments[0].contains(u"-as-newer"))
         return asNewer(arguments[0], arguments[1]);
+    if (arguments.size() == 6 && arguments[0] == u"--size-limited")
+        return underSizeLimits(arguments[1], arguments[2].toInt(), arguments[3].toInt(),
+                               arguments[4], valueOf(arguments[5]));
     const bool gated = !arguments.isEmpty() && arguments[0] == u"--gated";
     if (gated) arguments.removeFirst();
     if (arguments.size() != 3) return usage(argv[0]);
-    const QString& text = arguments[2];
-    const QVariant value = text == u"true"    ? QVariant(true)
-                           : text == u"false" ? QVariant(false)
-                                              : QVariant(text);
+    const QVariant value = valueOf(arguments[2]);
     SCPreferences preferences(std::make_shared<SettingsPreferenceStore>(arguments[0]));
     preferences.loadPreferencesFromDefaults();
     if (gated) {
         say(QStringLiteral("loaded"));
         waitForInput();
     }
-    preferences.modifyPreferencePanelDictionary(
-        [&](std::optional<QVariantMap>& panel) { panel->insert(arguments[1], value); });
-    if (const auto failure = preferences.savePreferencesToDefaults()) {
+    if (const auto failure = saveOne(preferences, arguments[1], value)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(failure->file), qPrintable(failure->reason));
         return 1;
     }

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
-#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -52,6 +51,7 @@
 #include "tools/SCPreferences.h"
 #include "tools/SettingsFileText.h"
 #include "tools/SettingsPreferenceStore.h"
+#include "tools/SettingsValueText.h"
 
 namespace {
 
@@ -232,12 +232,12 @@ int main(int argc, char** argv) {
         stream << quint32(8) << quint32(2) << QString("columnLayout") << quint32(127)
                << "QuillmarColumnLayout" << qint32(3) << QString("wide")
                << QString("exportEncoding") << QVariant(QString("MacRoman"));
-        QSettings(settings, QSettings::IniFormat).setValue("preferencePanelDictionary", newer);
         QFile file(settings);
         file.open(QIODevice::ReadOnly);
-        const auto text = SettingsFileText::asVariant(file.readAll(), "preferencePanelDictionary");
+        const QByteArray text = file.readAll();
         file.close();
-        writeFile(settings, text.value_or(QByteArray()));
+        writeFile(settings, SettingsFileText::withEntry(text, "preferencePanelDictionary",
+                                                        SettingsValueText::ofStoredBytes(newer)));
     }
     preferences->loadPreferencesFromDefaults();
     controller.openPreferencesPanel();
