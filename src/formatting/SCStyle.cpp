@@ -216,10 +216,17 @@ resultTypes SCStyle::intitializeWithFormatString(const QString& formatString,
     if (!values) return resultTypes::error;
     assStyleDictionary_ = *values;
     // Observers live on the main thread; the style may be gone by the time
-    // the queue gets there.
-    QPointer<SCStyle> style(this);
-    platform::MainQueue::post([style, values = *values] {
-        if (style) style->applyDictionary(values);
+    // the queue gets there. A QPointer is checked on the main thread and
+    // cannot keep the style from going on another while the values are
+    // applied, so a shared style is held strongly for the apply; one without
+    // shared owners is deleted by its owner, on the main thread.
+    std::weak_ptr<SCStyle> shared = weak_from_this();
+    QPointer<SCStyle> owned(shared.expired() ? this : nullptr);
+    platform::MainQueue::post([shared, owned, values = *values] {
+        if (const auto style = shared.lock())
+            style->applyDictionary(values);
+        else if (owned)
+            owned->applyDictionary(values);
     });
     return resultTypes::ok;
 }

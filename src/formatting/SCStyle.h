@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 
 #include "common/ResultTypes.h"
 #include "formatting/SCSubtitleColor.h"
@@ -20,7 +21,12 @@
 // each name; an unknown name is refused rather than becoming a new property.
 // Fontsize, ScaleX, ScaleY, Spacing, Angle, Outline and Shadow hold
 // fractions, as ASS allows.
-class SCStyle : public QObject {
+//
+// A style read on a loading thread is held by std::shared_ptr, and the
+// reading thread may let go of it (a load that fails drops what it read)
+// while the main thread applies its values: the apply then holds the style
+// until it ends.
+class SCStyle : public QObject, public std::enable_shared_from_this<SCStyle> {
     Q_OBJECT
     Q_PROPERTY(bool theState READ theState WRITE setTheState NOTIFY theStateChanged)
     Q_PROPERTY(QString Name READ Name WRITE setName NOTIFY NameChanged)

@@ -3,6 +3,7 @@
 #include <QThread>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "StyleLoading.h"
 #include "formatting/SCStyle.h"
@@ -181,6 +182,31 @@ TEST(SCStyleLines, StyleDeletedBeforeTheQueueRunsIsLeftAlone) {
     delete style;
     testsupport::drainMainQueue();  // must not touch the deleted style
     SUCCEED();
+}
+
+// A failed load lets go of the styles it read on its own thread, which can be
+// while the main thread applies their values: the style lasts until the
+// values are applied, and goes on the main thread.
+TEST(SCStyleLines, StyleLetGoOnAnotherThreadDuringItsApplyLastsUntilTheApplyEnds) {
+    auto style = std::make_shared<SCStyle>();
+    SCStyle* const applied = style.get();
+    ASSERT_EQ(applied->intitializeWithFormatString("Format: Name, Outline", "Style: Dropped,4",
+                                                   v4PlusHeader),
+              resultTypes::ok);
+    // The first field applied is the gate: the other owner lets go on its
+    // own thread, and is done, before the apply goes on.
+    QObject::connect(applied, &SCStyle::NameChanged, [&style] {
+        std::thread([owner = std::move(style)]() mutable { owner.reset(); }).join();
+    });
+    // The last change the apply makes.
+    std::optional<double> outlineAtTheEnd;
+    QObject::connect(applied, &SCStyle::backColorNSColorChanged,
+                     [&] { outlineAtTheEnd = applied->Outline(); });
+    QThread* goneOn = nullptr;
+    QObject::connect(applied, &QObject::destroyed, [&] { goneOn = QThread::currentThread(); });
+    testsupport::drainMainQueue();
+    EXPECT_EQ(outlineAtTheEnd, 4);
+    EXPECT_EQ(goneOn, QThread::currentThread());
 }
 
 TEST(SCStyleLines, StyleReadOnALoadingThreadIsAppliedOnTheMainThread) {
