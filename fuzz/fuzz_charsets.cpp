@@ -15,6 +15,15 @@ namespace {
 // hundred milliseconds): only work that grows without bound reaches it.
 constexpr qint64 kHangMsPer256KiB = 20000;
 
+// Whether the choice took as long as only a hang takes. Kept out of the
+// coverage: the fuzzer would take the time it compares, which differs from
+// run to run, for something the input did, and search elsewhere.
+__attribute__((no_sanitize("coverage"), noinline)) bool tookAsLongAsAHang(
+    const QElapsedTimer& timer, size_t size) {
+    const qint64 blocks = std::max<qint64>(1, (qint64(size) + 256 * 1024 - 1) / (256 * 1024));
+    return timer.elapsed() > kHangMsPer256KiB * blocks;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QElapsedTimer timer;
     timer.start();
     const auto chosen = DetectedCharsets::catalogueNameForBytes(bytes);
-    const qint64 blocks = std::max<qint64>(1, (qint64(size) + 256 * 1024 - 1) / (256 * 1024));
-    if (timer.elapsed() > kHangMsPer256KiB * blocks)
+    if (tookAsLongAsAHang(timer, size))
         fuzzsupport::fail("the choice took longer than a hang limit per 256 KiB");
     if (!chosen) return 0;
     if (*chosen == DetectedCharsets::markedForm(bytes)) return 0;

@@ -27,10 +27,12 @@
 #include "FuzzSupport.h"
 #include "SRTShapes.h"
 #include "document/ASSFormat.h"
+#include "document/ParallelThreads.h"
 #include "document/SCSubtitle.h"
 #include "document/SRTFormat.h"
 #include "document/SubtitleFileText.h"
 #include "platform/LogSink.h"
+#include "platform/OperationQueue.h"
 
 namespace {
 
@@ -236,6 +238,11 @@ void checkKeptInPlace(const SCSubtitle& saved, const SCSubtitle& reopened) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::startApplication();
+    // A large file's parse and text, and the time-conflict search, on this
+    // thread: what several threads do at once would count toward the
+    // coverage in another way on each run.
+    ParallelThreads::limitTo(1);
+    platform::OperationQueue::runOnTheAddingThread();
     platform::LogSink::setCaptureHook([](const QString&) {});  // failures are expected
     folder = new QTemporaryDir;
     return 0;

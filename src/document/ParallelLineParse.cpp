@@ -1,11 +1,11 @@
 #include "document/ParallelLineParse.h"
 
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "document/ParallelThreads.h"
 #include "platform/OperationQueue.h"
 #include "platform/SpellChecker.h"
 #include "platform/TextMeasurer.h"
@@ -22,12 +22,13 @@ constexpr qint64 kBytesForThreads = 32 * 1024;
 
 std::size_t ParallelLineParse::threadCount(std::size_t count) {
     if (count < kMinimumForThreads) return 1;
-    return std::clamp<std::size_t>(std::size_t(std::max(1, QThread::idealThreadCount())), 1, 8);
+    return ParallelThreads::available();
 }
 
 void ParallelLineParse::prepareForFile(qint64 bytes) {
     if (bytes < kBytesForThreads) return;
     const int threads = int(threadCount(kMinimumForThreads));
+    if (threads <= 1) return;  // one thread uses the dictionary the checker opened with
     // Opening a dictionary takes tens of milliseconds, as long as reading
     // and decoding a large file: both go on at once.
     std::thread([threads] {

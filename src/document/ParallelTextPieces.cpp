@@ -1,12 +1,13 @@
 #include "document/ParallelTextPieces.h"
 
-#include <QThread>
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "document/ParallelThreads.h"
 
 bool ParallelTextPieces::run(std::size_t count, const Build& build, const Sink& sink) {
     const std::size_t pieces = (count + kLinesPerPiece - 1) / kLinesPerPiece;
@@ -16,10 +17,7 @@ bool ParallelTextPieces::run(std::size_t count, const Build& build, const Sink& 
         build(text, first, std::min(count, first + kLinesPerPiece));
         return text;
     };
-    const std::size_t threads =
-        count < kMinimumForThreads
-            ? 1
-            : std::clamp<std::size_t>(std::size_t(std::max(1, QThread::idealThreadCount())), 1, 8);
+    const std::size_t threads = count < kMinimumForThreads ? 1 : ParallelThreads::available();
     if (threads == 1) {
         for (std::size_t piece = 0; piece < pieces; ++piece)
             if (!sink(buildPiece(piece))) return false;

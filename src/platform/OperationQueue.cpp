@@ -18,6 +18,7 @@ struct Registry {
     std::mutex mutex;
     std::vector<std::weak_ptr<OperationQueue::State>> states;
     std::atomic<int> stopping{0};
+    std::atomic<bool> onTheAddingThread{false};
 };
 
 Registry& registry() {
@@ -94,6 +95,10 @@ OperationQueue::~OperationQueue() {
 }
 
 void OperationQueue::addOperation(std::function<void()> operation) {
+    if (registry().onTheAddingThread && !stopping()) {
+        operation();
+        return;
+    }
     std::function<void()> dropped;
     {
         // Looked at under the queue's lock: the stop raises its flag before
@@ -154,6 +159,10 @@ void OperationQueue::stopAllAndWait() {
 
 bool OperationQueue::stopping() {
     return registry().stopping > 0;
+}
+
+void OperationQueue::runOnTheAddingThread() {
+    registry().onTheAddingThread = true;
 }
 
 }  // namespace platform

@@ -46,6 +46,12 @@ class OperationQueue {
     // True while stopAllAndWait runs, from any thread.
     static bool stopping();
 
+    // From now on every queue runs each operation at once on the thread
+    // that adds it, before addOperation returns. For a fuzzer, whose
+    // coverage counted on several threads at once would differ from run to
+    // run; only for programs whose operations never wait for that thread.
+    static void runOnTheAddingThread();
+
     // What a queue's threads share with it (internal).
     struct State;
 

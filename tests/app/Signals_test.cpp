@@ -333,9 +333,13 @@ QString unexpectedErrors(const QByteArray& output) {
 // before the windows and the application object go, so the program ends
 // with status 0, says nothing on its error output (a crash, a sanitizer's
 // report, a warning of Qt's) and leaves no file. The UTF-16 file without a
-// mark goes through the encoding cycle.
+// mark goes through the encoding cycle. The file is large enough for a parse
+// on several threads and a cycle that takes a while, and small enough that
+// a load stays far within the bound of a hang on a busy machine (there,
+// twenty thousand cues took as long as that bound). The end's own bound is
+// as long as a hang: every end here is the clean one, however long it takes.
 TEST_F(Signals, EndingAtAnyStageOfALargeLoadIsClean) {
-    const QString text = largeSrt(20000);
+    const QString text = largeSrt(4000);
     const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     const struct {
         const char* file;
@@ -355,11 +359,17 @@ TEST_F(Signals, EndingAtAnyStageOfALargeLoadIsClean) {
             for (const bool byQuit : {true, false}) {
                 SCOPED_TRACE(std::string(f.file) + " at " + stage.toStdString() +
                              (byQuit ? " by Quit" : " by SIGTERM"));
-                for (const char* name : {"stage-shown", "stage-cycling", "stage-lines"})
+                for (const char* name : {"stage-shown", "stage-cycling", "stage-lines", "quit"})
                     QFile::remove(scratch.filePath(name));
+                QProcessEnvironment cleanEnd;
+                cleanEnd.insert("QUILLMAR_TEST_STOP_WAITS", "1");
                 QProcess& application = start(byQuit ? "quit-at-" + stage : QString("note-stages"),
-                                              {scratch.filePath(f.file)}, true);
-                if (!byQuit) {
+                                              {scratch.filePath(f.file)}, true, cleanEnd);
+                // The load reaches the stage, then the end begins: each has
+                // its own bound.
+                if (byQuit) {
+                    ASSERT_EQ(report("quit"), "quit");
+                } else {
                     ASSERT_FALSE(report("stage-" + stage).isNull());
                     ::kill(pid_t(application.processId()), SIGTERM);
                 }

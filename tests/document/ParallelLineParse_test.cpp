@@ -4,8 +4,14 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "DocumentFixtures.h"
+#include "document/ParallelThreads.h"
 
 TEST(ParallelLineParse, KeepsFileOrderAndLeavesOutDroppedItems) {
     for (std::size_t count : {std::size_t(0), std::size_t(7), std::size_t(5003)}) {
@@ -21,6 +27,33 @@ TEST(ParallelLineParse, KeepsFileOrderAndLeavesOutDroppedItems) {
             EXPECT_EQ(line->userIndex(), expected++);
         }
         EXPECT_EQ(std::size_t(lines.size()), count - (count + 3) / 7);
+    }
+}
+
+// Held to one thread (as the fuzz targets hold it, whose coverage is
+// counted without locks), a parse of many items runs on the calling thread.
+TEST(ParallelLineParse, HeldToOneThreadItRunsOnTheCallingThread) {
+    struct Release {
+        ~Release() { ParallelThreads::limitTo(0); }
+    } release;
+    const std::size_t count = 4 * ParallelLineParse::kMinimumForThreads;
+    for (const std::size_t limit : {std::size_t(1), std::size_t(0)}) {
+        ParallelThreads::limitTo(limit);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        const auto lines = ParallelLineParse::run(count, [&](std::size_t) {
+            const std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            return SCSubtitleLine::create();
+        });
+        EXPECT_EQ(std::size_t(lines.size()), count);
+        if (limit == 1) {
+            EXPECT_EQ(ParallelLineParse::threadCount(count), 1u);
+            EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+        } else {
+            EXPECT_EQ(ParallelLineParse::threadCount(count),
+                      std::size_t(std::clamp(QThread::idealThreadCount(), 1, 8)));
+        }
     }
 }
 

@@ -203,14 +203,20 @@ TEST(ChildProcess, ATermIgnoringChildIsKilled) {
 }
 
 TEST(ChildProcess, CancellationFromAnotherThread) {
+    QTemporaryDir scratch;
+    const QString started = scratch.filePath("started");
     auto flag = std::make_shared<std::atomic<bool>>(false);
-    std::thread canceller([flag] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The flag is set once the child runs (or once only a hang would take).
+    std::thread canceller([flag, started] {
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kHangMs);
+        while (!QFile::exists(started) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         flag->store(true);
     });
     QElapsedTimer clock;
     clock.start();
-    const auto result = shell("sleep 60", {.cancellation = flag});
+    const auto result = shell("touch '" + started + "'; exec sleep 60", {.cancellation = flag});
     canceller.join();
     EXPECT_EQ(result.outcome, Outcome::Cancelled);
     EXPECT_LT(clock.elapsed(), 30000);  // the child alone takes a minute

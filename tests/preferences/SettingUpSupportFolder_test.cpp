@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <future>
 
 #include "PreferencesFixture.h"
 #include "preferences/PreferencesWindow.h"
@@ -22,23 +23,45 @@ const QString kSettingUp = QStringLiteral(
     "The OCR support folder is being set up. The installed languages appear once it is ready; "
     "the characters below are saved then.");
 
+// Lets the set-up's unzip start once the test opens it, or once it goes (a
+// failed assertion leaves no set-up waiting for ever).
+class StartGate {
+  public:
+    ~StartGate() { open(); }
+    void open() {
+        if (opened_) return;
+        opened_ = true;
+        promise_.set_value();
+    }
+    std::shared_future<void> opened() const { return future_; }
+
+  private:
+    std::promise<void> promise_;
+    std::shared_future<void> future_ = promise_.get_future().share();
+    bool opened_ = false;
+};
+
 // A first start whose OCR support folder still lacks its language data: the
 // start's look at the languages sets it up with the given stand-in for
-// unzip, and the user opens Preferences meanwhile.
+// unzip, and the user opens Preferences meanwhile. Given a gate, the set-up
+// runs its unzip (and the unzip's limit counts) only once the gate is open.
 class PreferencesWhileSettingUp : public PreferencesFixture {
   protected:
-    void firstStart(const QString& unzip, std::chrono::milliseconds limit) {
+    void firstStart(const QString& unzip, std::chrono::milliseconds limit,
+                    std::shared_future<void> mayStart = {}) {
         ASSERT_TRUE(QDir(tessdata()).removeRecursively());
         writeFile(path("resources/tesseract304.zip"), "an archive");
         preferences = std::make_shared<SCPreferences>(std::make_shared<InMemoryPreferenceStore>());
         installed->set(preferences);
         preferences->loadPreferencesFromDefaults();
         preferences->setSupportToolTimeLimit(limit);
-        preferences->setCommandRunner(
-            [this, unzip](const QString&, const QStringList& options, const ToolRunLimits& limits) {
-                ++unzipRuns;
-                return runToolProcess(unzip, options, {}, limits);
-            });
+        preferences->setCommandRunner([this, unzip, mayStart](const QString&,
+                                                              const QStringList& options,
+                                                              const ToolRunLimits& limits) {
+            ++unzipRuns;
+            if (mayStart.valid()) mayStart.wait();
+            return runToolProcess(unzip, options, {}, limits);
+        });
         makeController();
         controller->intializeAfterPreferencesLoaded();
     }
@@ -69,15 +92,16 @@ class PreferencesWhileSettingUp : public PreferencesFixture {
     std::atomic<int> unzipRuns = 0;
 };
 
-// Opened twice while the unzip hangs, the window says the folder is being
-// set up, and no second set-up with its own unzip is queued. The unzip is
-// ended at its limit (set short only here, where it never ends by itself);
-// the window then says why, whole, and an opening after it tries nothing
-// more: the next start does.
+// Opened twice while the set-up waits for its unzip, the window says the
+// folder is being set up, and no second set-up with its own unzip is queued.
+// The unzip starts only then: it hangs and is ended at its limit (set short
+// only here, where it never ends by itself); the window then says why,
+// whole, and an opening after it tries nothing more: the next start does.
 TEST_F(PreferencesWhileSettingUp, OpenedTwiceWhileTheUnzipHangsOneSetUpRuns) {
     testsupport::HangingTool unzip(path("hanging/unzip"));
-    firstStart(unzip.path(), std::chrono::milliseconds(3000));
-    ASSERT_TRUE(testsupport::spinUntil([&] { return unzip.started(); }));
+    StartGate unzipMayStart;
+    firstStart(unzip.path(), std::chrono::milliseconds(3000), unzipMayStart.opened());
+    ASSERT_TRUE(testsupport::spinUntil([&] { return unzipRuns == 1; }));
 
     for (int opening = 1; opening <= 2; ++opening) {
         controller->openPreferencesPanel();
@@ -87,7 +111,9 @@ TEST_F(PreferencesWhileSettingUp, OpenedTwiceWhileTheUnzipHangsOneSetUpRuns) {
         clickButton("cancelPreferencesButton");
         EXPECT_FALSE(controller->window()->isVisible());
     }
+    unzipMayStart.open();
     ASSERT_TRUE(languagesListed());
+    EXPECT_TRUE(unzip.started());
 
     controller->openPreferencesPanel();
     ASSERT_TRUE(languagesListed());

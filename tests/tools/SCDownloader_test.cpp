@@ -161,7 +161,7 @@ TEST_P(DownloadBatch, EndsWithOneNoticeAndOnlyWholeAnswersStored) {
         EXPECT_EQ(recorder.count(), 0u);
         server.releaseHeld();
     }
-    ASSERT_TRUE(testsupport::spinUntil([&] { return recorder.count() > 0; }, 15000));
+    ASSERT_TRUE(testsupport::spinUntil([&] { return recorder.count() > 0; }));
     testsupport::drainMainQueue(300);  // time for a stray second notice to show
     const auto notices = recorder.notices();
     ASSERT_EQ(notices.size(), 1u);

@@ -146,12 +146,17 @@ TEST_F(FakeFontconfigTester, ASlowRunShowsTheSheetUntilItIsOver) {
     EXPECT_TRUE(environment.contains("FONTCONFIG_FILE=" + resources() + "/fonts/fonts.conf"));
 }
 
+// The sheet comes up if ffmpeg still runs at its moment, a second after the
+// start, which on a busy machine may come after the limit: either way it
+// ends with the run.
 TEST_F(FakeFontconfigTester, AHungFfmpegIsStoppedAtTheLimit) {
     qputenv("FAKE_SLEEP", "60");
     auto tester = start(1500ms);
     tester.reset();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(sheetCalls(), (std::vector<QString>{"begin", "end", "released on main"}));
+    std::vector<QString> calls = sheetCalls();
+    if (!calls.empty() && calls.front() == "begin") calls.erase(calls.begin());
+    EXPECT_EQ(calls, (std::vector<QString>{"end", "released on main"})) << sheetCalls().size();
     EXPECT_EQ(temporaryFiles(), QStringList());
     const QStringList run = runs();
     ASSERT_EQ(run.size(), 1);

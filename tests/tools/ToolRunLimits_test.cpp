@@ -1,6 +1,7 @@
 // Every runner of the tool layer can be bounded: a time limit, or a flag set
 // from another thread, ends a hanging tool (and what it started) promptly.
 #include <QElapsedTimer>
+#include <QFile>
 #include <thread>
 
 #include "ToolsFixture.h"
@@ -46,10 +47,15 @@ TEST_F(ToolRunLimitsTest, ATimeLimitEndsEveryRunner) {
 }
 
 TEST_F(ToolRunLimitsTest, CancellationFromAnotherThread) {
-    const QString tool = hangingTool("hang");
+    const QString started = path("started");
+    const QString tool =
+        writeScript("hang", "touch '" + QFile::encodeName(started) + "'\nsleep 60 & wait");
     const ToolRunLimits limits{.cancellation = std::make_shared<std::atomic<bool>>(false)};
-    std::thread canceller([flag = limits.cancellation] {
-        std::this_thread::sleep_for(200ms);
+    // The flag is set once the tool runs (or once only a hang would take).
+    std::thread canceller([flag = limits.cancellation, started] {
+        const auto giveUp = std::chrono::steady_clock::now() + 1ms * testsupport::kHangMs;
+        while (!QFile::exists(started) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(5ms);
         flag->store(true);
     });
     QElapsedTimer clock;
