@@ -109,17 +109,14 @@ std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringLis
     };
     if (std::none_of(events.cbegin(), events.cend(), isDialogue)) return std::nullopt;
     // The usual Format line is the file's own when most of its event lines
-    // hold its fields: a line or two short of one (a hand edit, an empty
-    // text without its last comma) are kept as read, as in a script with
-    // headers. Where most do not (a media framework's test file of
-    // six-field lines), each text would be read as another field: no script.
+    // hold its fields: the few short of one (a hand edit, an empty text
+    // without its last comma) are kept as read, as in a script with headers.
+    // Where most do not (a media framework's test file of six-field lines),
+    // each text would be read as another field: no script.
     QStringList lacking;
-    QString firstLacking;
     for (const QString& line : events) {
         const auto counts = ASSFormat::fieldCounts(eventFormat, line);
-        if (!counts || counts->held >= counts->named) continue;
-        if (lacking.isEmpty()) firstLacking = line;
-        lacking.append(line);
+        if (counts && counts->held < counts->named) lacking.append(line);
     }
     const qsizetype records =
         std::count_if(events.cbegin(), events.cend(),
@@ -127,7 +124,7 @@ std::optional<ASSFormat::Sections> HeaderlessScript::sectionsOf(const QStringLis
     if (!lacking.isEmpty() && lacking.size() * 2 >= records) {
         if (refusal)
             *refusal = QStringLiteral("It has no section headers, and ") +
-                       ASSFormat::lackingFields(eventFormat, firstLacking);
+                       ASSFormat::lackingFields(eventFormat, lacking.front());
         return std::nullopt;
     }
     const bool anyReads = std::any_of(events.cbegin(), events.cend(), [&](const QString& line) {
